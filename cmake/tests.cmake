@@ -1,0 +1,18 @@
+# gs_test(DIR [LIBS...]): one test program per folder under tests/.
+function(gs_test dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${dir}")
+  add_executable(${name} ${srcs})
+  gs_existing(libs ${ARGN})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+gs_test(runtime gs_runtime gs_headless)
+gs_test(prefs gs_prefs gs_headless)
+gs_test(tween gs_tween gs_headless)
+gs_test(toolkit gs_toolkit gs_headless)
+gs_test(core gs_core gs_headless)

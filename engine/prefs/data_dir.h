@@ -1,0 +1,14 @@
+// Where the player's data lives: the directory holding the preference store, logs and screenshots.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace eng {
+
+// overrideDir (from --data-dir) if given; else $XDG_DATA_HOME/goldshaft when that is an absolute
+// path (relative values are ignored, as the XDG base-directory rules require); else
+// $HOME/.local/share/goldshaft. Empty only when no home directory can be found at all.
+std::filesystem::path ResolveDataDir(const std::string& overrideDir);
+
+}  // namespace eng

@@ -1,0 +1,381 @@
+// The SQLite preference store: opening with the single-owner lock and damage recovery, and the
+// typed row reads and writes.
+#include "engine/prefs/sqlite_prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kIntType = 0;
+constexpr int kTextType = 1;
+
+// As SQLite keeps it in sqlite_schema; a file whose prefs table reads otherwise is not ours.
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type IN (0, "
+    "1)), ivalue INTEGER, tvalue TEXT) WITHOUT ROWID";
+
+enum class OpenResult { kOk, kDamaged, kFailed };
+
+std::string ErrnoText(int e) { return std::generic_category().message(e); }
+
+// A string_view made from nothing has no data pointer, which SQLite would bind as NULL.
+const char* TextPtr(std::string_view s) { return s.data() ? s.data() : ""; }
+
+// Result codes that mean the file itself cannot be used, as opposed to a busy or full system.
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs sql and gives the first column of its first row (empty when there is no row).
+int QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why) {
+  out->clear();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      if (t) out->assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, 0));
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  return rc;
+}
+
+int Exec(sqlite3* db, const char* sql, std::string* why) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
+  return rc;
+}
+
+// Opens the database and checks that it is a sound store of ours, creating the table in a new one.
+OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
+  *out = nullptr;
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  const bool present = fs::exists(status);
+  if (present && !fs::is_regular_file(status)) {
+    *why = "it is not a regular file";
+    return OpenResult::kDamaged;
+  }
+  sqlite3* db = nullptr;
+  auto fail = [&](int rc) {
+    sqlite3_close_v2(db);
+    return present && IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
+  };
+  // This connection is only ever used under the store's own mutex.
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return fail(rc);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *why = "the file is read-only";
+    return fail(SQLITE_READONLY);
+  }
+  // Only a foreign tool (a sqlite3 shell) could hold the file; wait a moment for it, not forever.
+  sqlite3_busy_timeout(db, 1000);
+
+  std::string text;
+  if ((rc = QueryText(db, "PRAGMA quick_check", &text, why)) != SQLITE_OK) return fail(rc);
+  if (text != "ok") {
+    *why = "integrity check failed: " + text;
+    return fail(SQLITE_CORRUPT);
+  }
+  std::string schema;
+  rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                 &schema, why);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (schema.empty()) {
+    if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", &text, why)) != SQLITE_OK) {
+      return fail(rc);
+    }
+    if (text != "0") {
+      *why = "it is a database without a preference table";
+      return fail(SQLITE_FORMAT);
+    }
+  } else if (schema != kTableSql) {
+    *why = "its preference table has an unknown layout";
+    return fail(SQLITE_FORMAT);
+  }
+
+  if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", &text, why)) != SQLITE_OK) return fail(rc);
+  if (text != "wal") {
+    *why = "the file refuses the WAL journal (journal mode " + text + ")";
+    return fail(SQLITE_OK);
+  }
+  // A commit is in the WAL through write() before the call returns, so it survives the death of
+  // the process (the OS keeps the page cache); only a power cut or OS crash may roll back the last
+  // commits, and the file stays consistent even then. FULL would fsync every write: milliseconds
+  // per coin change instead of microseconds.
+  if ((rc = Exec(db, "PRAGMA synchronous = NORMAL", why)) != SQLITE_OK) return fail(rc);
+  if (schema.empty() && (rc = Exec(db, kTableSql, why)) != SQLITE_OK) return fail(rc);
+  *out = db;
+  return OpenResult::kOk;
+}
+
+bool PathPresent(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames the file and its journal siblings to one unused "<name>.corrupt-<stamp>[-n]" family;
+// nothing is ever deleted. Returns the new name of the main file, or empty with *why.
+fs::path MoveAside(const fs::path& file, std::string* why) {
+  static constexpr const char* kSiblings[] = {"", "-wal", "-shm", "-journal"};
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string from = file.string();
+  const std::string base = from + ".corrupt-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string to = n == 0 ? base : base + "-" + std::to_string(n);
+    bool taken = false;
+    for (const char* s : kSiblings) taken = taken || PathPresent(to + s);
+    if (taken) continue;
+    for (const char* s : kSiblings) {
+      if (!PathPresent(from + s)) continue;
+      if (std::rename((from + s).c_str(), (to + s).c_str()) != 0) {
+        *why = "cannot rename " + from + s + ": " + ErrnoText(errno);
+        return {};
+      }
+    }
+    return to;
+  }
+  *why = "every name for the moved file is taken";
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error) {
+  std::string ignored;
+  std::string& err = error ? *error : ignored;
+  err.clear();
+  const std::string dir = dataDir.string();
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    err = "cannot create the data directory " + dir + ": " + ec.message();
+    return nullptr;
+  }
+  const fs::path lockPath = dataDir / kLockFileName;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    err = "cannot write to the data directory " + dir + ": " + ErrnoText(errno);
+    return nullptr;
+  }
+  // flock belongs to the open file description, so a second store in this same process conflicts
+  // just as another process does; the kernel drops the lock when its owner dies, even by a kill.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    err = e == EWOULDBLOCK ? "another Goldshaft is already using " + dir
+                           : "cannot lock " + lockPath.string() + ": " + ErrnoText(e);
+    return nullptr;
+  }
+
+  const fs::path file = dataDir / kFileName;
+  sqlite3* db = nullptr;
+  std::string why;
+  OpenResult result = OpenDatabase(file, &db, &why);
+  if (result == OpenResult::kDamaged) {
+    std::string moveWhy;
+    const fs::path moved = MoveAside(file, &moveWhy);
+    if (moved.empty()) {
+      ::close(fd);
+      err = "the preference store " + file.string() + " is unreadable (" + why +
+            ") and could not be moved aside: " + moveWhy;
+      return nullptr;
+    }
+    Log("The preference store ", file.string(), " was unreadable (", why, "); moved it to ",
+        moved.string(), " and started an empty store");
+    result = OpenDatabase(file, &db, &why);
+  }
+  if (result != OpenResult::kOk) {
+    ::close(fd);
+    err = "cannot open the preference store " + file.string() + ": " + why;
+    return nullptr;
+  }
+  std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(file, fd, db));
+  if (!store->Prepare()) {
+    err = "cannot prepare the preference store " + file.string() + ": " + sqlite3_errmsg(db);
+    return nullptr;
+  }
+  return store;
+}
+
+SqlitePrefs::SqlitePrefs(fs::path file, int lockFd, sqlite3* db)
+    : file_(std::move(file)), lockFd_(lockFd), db_(db) {}
+
+SqlitePrefs::~SqlitePrefs() {
+  std::lock_guard lock(mutex_);
+  if (!unsaved_.empty() && !FlushUnsaved()) {
+    Log(unsaved_.size(), " preference values could not be saved to ", file_.string(),
+        " before closing and are lost");
+  }
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
+  ::close(lockFd_);
+}
+
+bool SqlitePrefs::Prepare() {
+  constexpr unsigned kFlags = SQLITE_PREPARE_PERSISTENT;
+  return sqlite3_prepare_v3(db_, "SELECT type, ivalue, tvalue FROM prefs WHERE key = ?1", -1,
+                            kFlags, &select_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v3(db_,
+                            "INSERT INTO prefs(key, type, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                            "ivalue = excluded.ivalue, tvalue = excluded.tvalue",
+                            -1, kFlags, &upsert_, nullptr) == SQLITE_OK;
+}
+
+std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
+  if (!unsaved_.empty()) {
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) return it->second;
+  }
+  std::optional<Value> out;
+  int rc =
+      sqlite3_bind_text(select_, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_int(select_, 0) == kIntType) {
+      out.emplace(std::in_place_type<int32_t>, sqlite3_column_int(select_, 1));
+    } else {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(select_, 2));
+      const int n = sqlite3_column_bytes(select_, 2);
+      out.emplace(std::in_place_type<std::string>, t ? t : "", t ? n : 0);
+    }
+  }
+  const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if (!ok && !readFailing_) {
+    Log("Cannot read the preference \"", key, "\" from ", file_.string(), ": ",
+        sqlite3_errmsg(db_));
+  }
+  readFailing_ = !ok;
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return out;
+}
+
+bool SqlitePrefs::Write(std::string_view key, const Value& value, std::string* why) {
+  sqlite3_stmt* s = upsert_;
+  int rc = sqlite3_bind_text(s, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int32_t* i = std::get_if<int32_t>(&value)) {
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kIntType);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 3, *i);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_null(s, 4);
+  } else {
+    const std::string& t = std::get<std::string>(value);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kTextType);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_null(s, 3);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_bind_text(s, 4, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+    }
+  }
+  // Outside an explicit transaction this statement commits on its own before step returns.
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefs::FlushUnsaved() {
+  std::string why;
+  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) return false;
+  for (const auto& [key, value] : unsaved_) {
+    if (!Write(key, value, &why)) {
+      Exec(db_, "ROLLBACK", &why);
+      return false;
+    }
+  }
+  if (Exec(db_, "COMMIT", &why) != SQLITE_OK) {
+    Exec(db_, "ROLLBACK", &why);
+    return false;
+  }
+  unsaved_.clear();
+  return true;
+}
+
+void SqlitePrefs::Set(std::string_view key, Value value) {
+  std::lock_guard lock(mutex_);
+  if (!unsaved_.empty()) {
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) unsaved_.erase(it);
+  }
+  std::string why;
+  if (!Write(key, value, &why)) {
+    if (!writeFailing_) {
+      Log("Cannot save the preference \"", key, "\" to ", file_.string(), " (", why,
+          "); keeping unsaved values in memory and retrying on every write");
+    }
+    writeFailing_ = true;
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
+  if (unsaved_.empty() || FlushUnsaved()) {
+    if (writeFailing_) Log("Saving preferences to ", file_.string(), " works again");
+    writeFailing_ = false;
+  }
+}
+
+int32_t SqlitePrefs::GetInt(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  std::optional<Value> v = Read(key);
+  const int32_t* i = v ? std::get_if<int32_t>(&*v) : nullptr;
+  return i ? *i : 0;
+}
+
+std::string SqlitePrefs::GetString(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  std::optional<Value> v = Read(key);
+  std::string* s = v ? std::get_if<std::string>(&*v) : nullptr;
+  return s ? std::move(*s) : std::string();
+}
+
+bool SqlitePrefs::HasKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  return Read(key).has_value();
+}
+
+void SqlitePrefs::SetInt(std::string_view key, int32_t value) {
+  Set(key, Value(std::in_place_type<int32_t>, value));
+}
+
+void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+  Set(key, Value(std::in_place_type<std::string>, value));
+}
+
+}  // namespace eng

@@ -1,0 +1,344 @@
+// The frame loop, time, the generator, templates and scenes.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/runtime/internal.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+
+struct SceneRegistry {
+  std::map<int, SceneBuilder> builders;
+  Event<int> loaded;
+};
+SceneRegistry& Scenes() {
+  static SceneRegistry r;
+  return r;
+}
+}  // namespace
+
+struct Prefab::Entry {
+  std::string path;
+  std::string name;
+  TemplateBuilder builder;
+};
+
+namespace {
+std::map<std::string, Prefab::Entry, std::less<>>& Templates() {
+  static std::map<std::string, Prefab::Entry, std::less<>> t;
+  return t;
+}
+}  // namespace
+
+// ---- Engine ---------------------------------------------------------------------------------
+
+Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
+  GS_CHECK(g_engine == nullptr, "only one Engine at a time");
+  g_engine = this;
+  impl_->engine = this;
+  impl_->rng.Seed(config.seed);
+}
+
+Engine::~Engine() {
+  Clear();
+  // Routines still parked hold their frames through the queues; drop them now.
+  impl_->nextFrame.clear();
+  impl_->endOfFrame.clear();
+  impl_->conditions.clear();
+  impl_->ready.clear();
+  while (!impl_->gameTimers.empty()) impl_->gameTimers.pop();
+  while (!impl_->realTimers.empty()) impl_->realTimers.pop();
+  g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+  GS_CHECK(g_engine != nullptr, "no Engine exists");
+  return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+void Engine::AddModule(FrameModule* m) { impl_->modules.push_back(m); }
+void Engine::RemoveModule(FrameModule* m) { std::erase(impl_->modules, m); }
+
+void Engine::Clear() {
+  auto roots = scene_.roots_;
+  std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it)
+    if (GameObject* o = it->get()) SceneAccess::DestroyNow(*o);
+  impl_->Sweep();
+}
+
+void Engine::Impl::ProcessPendingStarts() {
+  while (!pendingStart.empty()) {
+    std::vector<Ref<Component>> list;
+    list.swap(pendingStart);
+    for (auto& r : list) {
+      if (Component* c = r.get()) SceneAccess::StartComponent(*c);
+    }
+  }
+}
+
+namespace {
+void CompactList(HookList& l, int which) {
+  if (l.walking > 0 || l.holes == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < l.items.size(); ++r) {
+    Component* c = l.items[r];
+    if (!c) continue;
+    SceneAccess::SetListIndex(*c, which, static_cast<int32_t>(w));
+    l.items[w++] = c;
+  }
+  l.items.resize(w);
+  l.holes = 0;
+}
+
+template <int Which>
+void WalkList(HookList& l) {
+  ++l.walking;
+  const size_t n = l.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Re-read through the vector: a hook may append (and reallocate) the list.
+    Component* c = l.items[i];
+    if (!c) continue;
+    if constexpr (Which == 0) c->Update();
+    if constexpr (Which == 1) c->FixedUpdate();
+    if constexpr (Which == 2) c->LateUpdate();
+  }
+  --l.walking;
+  CompactList(l, Which);
+}
+}  // namespace
+
+void SceneAccess::SetListIndex(Component& c, int which, int32_t index) {
+  c.listIndex_[which] = index;
+}
+
+void Engine::Impl::Sweep() {
+  while (!destroyObjects.empty() || !destroyComponents.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroyComponents);
+    for (auto& r : comps)
+      if (Component* c = r.get()) SceneAccess::DestroyComponentNow(*c);
+    std::vector<Ref<GameObject>> objs;
+    objs.swap(destroyObjects);
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) SceneAccess::DestroyNow(*o);
+  }
+  for (int i = 0; i < 3; ++i) CompactList(lists[i], i);
+}
+
+void Engine::Impl::DoSceneLoad(int index) {
+  auto& reg = Scenes();
+  auto it = reg.builders.find(index);
+  if (it == reg.builders.end()) {
+    Log("scene ", index, " does not exist");
+    return;
+  }
+  for (FrameModule* m : modules) m->SceneUnloading();
+  Scene& scene = engine->scene();
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* o : scene.roots())
+    if (!SceneAccess::IsPersistent(*o)) roots.emplace_back(o);
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+    if (GameObject* o = r->get()) SceneAccess::DestroyNow(*o);
+  Sweep();
+  activeScene = index;
+  SceneBuilder builder = it->second;
+  BuildScope(builder);
+  reg.loaded.Raise(index);
+}
+
+void Engine::LoadSceneNow(int index) { impl_->DoSceneLoad(index); }
+
+void Engine::Frame(float realSeconds) {
+  Impl& m = *impl_;
+  realSeconds = std::clamp(realSeconds, 0.0f, 1.0f / 3.0f);
+  ++m.frameCount;
+  m.unscaledDelta = realSeconds;
+  m.delta = realSeconds * m.timeScale;
+  m.unscaledTime += realSeconds;
+  m.time += m.delta;
+
+  for (FrameModule* mod : m.modules) mod->Input();
+  m.ProcessPendingStarts();
+
+  // Physics runs on scaled time; a time scale of 0 holds it still.
+  m.physicsAccumulator += m.delta;
+  int steps = 0;
+  const float savedDelta = m.delta;
+  while (m.fixedDelta > 0.0f && m.physicsAccumulator + 1e-7 >= m.fixedDelta && steps < 10) {
+    m.physicsAccumulator -= m.fixedDelta;
+    ++steps;
+    m.inPhysics = true;
+    m.delta = m.fixedDelta;
+    WalkList<1>(m.lists[1]);
+    for (FrameModule* mod : m.modules) mod->PhysicsStep(m.fixedDelta);
+    m.inPhysics = false;
+    m.delta = savedDelta;
+  }
+  if (steps == 10) m.physicsAccumulator = std::min<double>(m.physicsAccumulator, m.fixedDelta);
+  m.ProcessPendingStarts();
+
+  WalkList<0>(m.lists[0]);
+  m.ResumeRoutines();
+  for (FrameModule* mod : m.modules) mod->Tweens(m.delta, m.unscaledDelta);
+  WalkList<2>(m.lists[2]);
+  m.Sweep();
+  for (FrameModule* mod : m.modules) mod->Render();
+  m.ResumeEndOfFrame();
+  m.Sweep();
+  if (m.pendingScene >= 0) {
+    int index = m.pendingScene;
+    m.pendingScene = -1;
+    m.DoSceneLoad(index);
+  }
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+GameObject& CreateObject(std::string name, Transform* parent) {
+  return SceneAccess::Create(std::move(name), parent);
+}
+
+void BuildScope(const std::function<void()>& build) {
+  auto& impl = Engine::Get().impl();
+  ++impl.buildDepth;
+  build();
+  if (--impl.buildDepth > 0) return;
+  std::vector<Ref<GameObject>> created, touched;
+  created.swap(impl.built);
+  touched.swap(impl.touched);
+  for (auto* list : {&created, &touched})
+    for (auto& r : *list)
+      if (GameObject* o = r.get()) SceneAccess::ClearPendingBuild(*o);
+  // Objects made by the build come parent first, so enabling them in order enables parents
+  // before children; objects that existed before and were changed get their whole subtree.
+  for (auto& r : created)
+    if (GameObject* o = r.get(); o && o->activeInHierarchy()) SceneAccess::EnableObject(*o);
+  for (auto& r : touched)
+    if (GameObject* o = r.get(); o && o->activeInHierarchy()) SceneAccess::Activate(*o);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab.valid()) {
+    Log("Instantiate: empty template");
+    return nullptr;
+  }
+  GameObject* root = nullptr;
+  BuildScope([&] {
+    root = &CreateObject(prefab.name(), parent);
+    prefab.entry_->builder(*root);
+  });
+  return root;
+}
+
+GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+  if (!prefab.valid()) return Instantiate(prefab, parent);
+  GameObject* root = nullptr;
+  BuildScope([&] {
+    root = Instantiate(prefab, parent);
+    root->transform().SetPositionAndRotation(position, rotation);
+  });
+  return root;
+}
+
+void Destroy(GameObject& o) {
+  if (o.destroyed()) return;
+  Engine::Get().impl().destroyObjects.emplace_back(&o);
+}
+
+void Destroy(Component& c) { Engine::Get().impl().destroyComponents.emplace_back(&c); }
+
+void DontDestroyOnLoad(GameObject& o) {
+  Transform& root = o.transform().root();
+  SceneAccess::SetPersistent(root.gameObject());
+}
+
+// ---- templates and scenes -------------------------------------------------------------------
+
+const std::string& Prefab::name() const { return entry_->name; }
+const std::string& Prefab::path() const { return entry_->path; }
+
+void Resources::Register(std::string path, TemplateBuilder builder) {
+  auto slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto& t = Templates();
+  t[path] = Prefab::Entry{path, std::move(name), std::move(builder)};
+}
+
+Prefab Resources::Load(std::string_view path) {
+  auto& t = Templates();
+  auto it = t.find(path);
+  if (it == t.end()) {
+    Log("no template at resource path \"", path, "\"");
+    return Prefab();
+  }
+  return Prefab(&it->second);
+}
+
+bool Resources::Exists(std::string_view path) { return Templates().contains(path); }
+
+std::vector<std::string> Resources::Paths() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : Templates()) out.push_back(k);
+  return out;
+}
+
+void SceneManager::Register(int index, SceneBuilder builder) {
+  Scenes().builders[index] = std::move(builder);
+}
+bool SceneManager::Exists(int index) { return Scenes().builders.contains(index); }
+void SceneManager::LoadScene(int index) {
+  if (!Exists(index)) {
+    Log("scene ", index, " does not exist");
+    return;
+  }
+  Engine::Get().impl().pendingScene = index;
+}
+int SceneManager::activeSceneIndex() { return Engine::Get().impl().activeScene; }
+Event<int>& SceneManager::sceneLoaded() { return Scenes().loaded; }
+
+// ---- time and random ------------------------------------------------------------------------
+
+float Time::deltaTime() { return Engine::Get().impl().delta; }
+float Time::unscaledDeltaTime() { return Engine::Get().impl().unscaledDelta; }
+float Time::fixedDeltaTime() { return Engine::Get().impl().fixedDelta; }
+void Time::SetFixedDeltaTime(float s) { Engine::Get().impl().fixedDelta = std::max(s, 1e-5f); }
+float Time::timeScale() { return Engine::Get().impl().timeScale; }
+void Time::SetTimeScale(float s) { Engine::Get().impl().timeScale = std::max(s, 0.0f); }
+double Time::time() { return Engine::Get().impl().time; }
+double Time::unscaledTime() { return Engine::Get().impl().unscaledTime; }
+int64_t Time::frameCount() { return Engine::Get().impl().frameCount; }
+int Time::targetFrameRate() { return Engine::Get().impl().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { Engine::Get().impl().targetFrameRate = fps; }
+
+void Random::Seed(uint64_t seed) { Engine::Get().impl().rng.Seed(seed); }
+
+int Random::Range(int lo, int hi) {
+  if (hi <= lo) return lo;
+  uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+  return static_cast<int>(lo + static_cast<int64_t>(Engine::Get().impl().rng.Below(span)));
+}
+
+float Random::value() {
+  // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
+  return static_cast<float>(Engine::Get().impl().rng.Next() >> 8) / 16777215.0f;
+}
+
+float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+
+Vec3 Random::onUnitSphere() {
+  float z = Range(-1.0f, 1.0f);
+  float a = Range(0.0f, 2.0f * kPi);
+  float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return Vec3(r * std::cos(a), r * std::sin(a), z);
+}
+
+Vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// The key-value preference store: the game's only persistence. Integers are 32-bit; a key lives
+// with one type at a time, and reading it as the other type reads it as absent (0 or empty).
+// Every write is durable before the call returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  virtual int32_t GetInt(std::string_view key) = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual std::string GetString(std::string_view key) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+};
+
+// The store every game component reads and writes. Until a program installs one, an in-memory
+// store serves (tests, tools).
+class Prefs {
+ public:
+  static PrefStore& Store();
+  // Does not take ownership; pass nullptr to go back to the in-memory store.
+  static void Install(PrefStore* store);
+
+  static int32_t GetInt(std::string_view key) { return Store().GetInt(key); }
+  static void SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
+  static std::string GetString(std::string_view key) { return Store().GetString(key); }
+  static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+};
+
+}  // namespace eng

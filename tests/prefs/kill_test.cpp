@@ -1,0 +1,123 @@
+// Durability against a killed process: a child writes and acknowledges each returned write, is
+// killed at a random moment, and every acknowledged value must be in the reopened store.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "engine/prefs/sqlite_prefs.h"
+#include "platform/log.h"
+#include "tests/prefs/prefs_test_util.h"
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kSlots = 64;
+
+// Write i goes to slot i % kSlots; the type flips on each pass over the slots and from slot to
+// slot, so overwrites both keep and change a key's type.
+std::string KeyOf(uint32_t i) { return "slot" + std::to_string(i % kSlots); }
+bool IsIntWrite(uint32_t i) { return ((i / kSlots) + i) % 2 == 0; }
+int32_t IntOf(uint32_t i) {
+  if (i % 97 == 3) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(i * 2654435761u);
+}
+std::string TextOf(uint32_t i) { return "text " + std::to_string(i) + std::string(i % 300, 'z'); }
+
+[[noreturn]] void RunWriter(const std::filesystem::path& dir, int ackFd) {
+  SetLogToStderr(false);
+  auto store = SqlitePrefs::Open(dir, nullptr);
+  if (!store) _exit(2);
+  for (uint32_t i = 0; i < 1000000; ++i) {
+    if (IsIntWrite(i)) {
+      store->SetInt(KeyOf(i), IntOf(i));
+    } else {
+      store->SetString(KeyOf(i), TextOf(i));
+    }
+    if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+  }
+  _exit(4);
+}
+
+// Every slot holds its last acknowledged write, or the one write in flight when the kill came.
+void ExpectAcknowledged(PrefStore& store, uint32_t acked) {
+  for (uint32_t slot = 0; slot < kSlots; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot) + " after " + std::to_string(acked) + " acks");
+    const std::string key = "slot" + std::to_string(slot);
+    auto matches = [&](uint32_t i) {
+      return IsIntWrite(i) ? store.GetInt(key) == IntOf(i) && store.GetString(key).empty()
+                           : store.GetString(key) == TextOf(i) && store.GetInt(key) == 0;
+    };
+    const bool inFlightHere = acked % kSlots == slot;
+    if (inFlightHere && store.HasKey(key) && matches(acked)) continue;
+    if (acked <= slot) {
+      EXPECT_FALSE(store.HasKey(key));
+      continue;
+    }
+    const uint32_t last = slot + (acked - 1 - slot) / kSlots * kSlots;
+    EXPECT_TRUE(store.HasKey(key));
+    EXPECT_TRUE(matches(last)) << "want write " << last << ", int " << store.GetInt(key)
+                               << ", text \"" << store.GetString(key).substr(0, 20) << "\"";
+  }
+}
+
+TEST(SqlitePrefsKillTest, AcknowledgedWritesSurviveSigkill) {
+  SetLogToStderr(false);
+  std::mt19937 rng(20240611);
+  constexpr int kRounds = 80;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    test::TempDir dir;
+    // Some rounds kill during the first open, most in the middle of a run of writes.
+    const uint32_t killAfterAcks = round % 8 == 0 ? 0 : rng() % 400;
+    const unsigned extraDelayUs = rng() % 400;
+
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      RunWriter(dir.path(), fds[1]);
+    }
+    close(fds[1]);
+
+    uint32_t acked = 0;
+    auto readAcks = [&](bool untilEof) {
+      uint32_t got[256];
+      while (untilEof || acked < killAfterAcks) {
+        const ssize_t n = read(fds[0], got, sizeof got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        for (ssize_t k = 0; k < n / static_cast<ssize_t>(sizeof(uint32_t)); ++k) {
+          ASSERT_EQ(got[k], acked) << "acknowledgements out of order";
+          ++acked;
+        }
+      }
+    };
+    readAcks(false);
+    usleep(extraDelayUs);
+    kill(pid, SIGKILL);
+    readAcks(true);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended by itself, exit status " << WEXITSTATUS(status);
+
+    std::string error;
+    auto store = SqlitePrefs::Open(dir.path(), &error);
+    ASSERT_TRUE(store) << error;
+    ExpectAcknowledged(*store, acked);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos);
+    }
+  }
+  SetLogToStderr(true);
+}
+
+}  // namespace
+}  // namespace eng
