@@ -55,7 +55,8 @@ void RunTimed(benchmark::State& state, Op op) {
   };
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
-  state.counters["ops_per_s"] = benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
+  state.counters["ops_per_s"] =
+      benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
 }
 
 // The game's hottest write: the coin balance, over and over on one key.
@@ -64,7 +65,7 @@ void BM_SetInt(benchmark::State& state) {
   if (!s.get()) return state.SkipWithError(s.error().c_str());
   RunTimed(state, [&](int64_t i) { s.get()->SetInt("VIRTUAL_CURRENCY", static_cast<int32_t>(i)); });
 }
-BENCHMARK(BM_SetInt);
+BENCHMARK(BM_SetInt)->UseRealTime();
 
 // Time stamps and selections: short texts spread over a handful of keys.
 void BM_SetString(benchmark::State& state) {
@@ -75,7 +76,7 @@ void BM_SetString(benchmark::State& state) {
     s.get()->SetString(keys[i % 5], "2024-06-11 12:00:" + std::to_string(i % 60));
   });
 }
-BENCHMARK(BM_SetString);
+BENCHMARK(BM_SetString)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
   ScratchStore s;
@@ -86,7 +87,7 @@ void BM_GetInt(benchmark::State& state) {
   RunTimed(state, [&](int64_t i) { sum += s.get()->GetInt(keys[i % 3]); });
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetInt)->UseRealTime();
 
 }  // namespace
 

@@ -1,8 +1,52 @@
-# Libraries, lowest first. Game folders may refer to each other; CMake repeats cyclic static
-# libraries on the link line.
+# Libraries, lowest first. Engine libraries depend downward only; the game folders may refer to
+# one another (CMake repeats cyclic static libraries on the link line).
 gs_library(gs_runtime engine/runtime gs_platform Threads::Threads)
 gs_library(gs_prefs engine/prefs gs_runtime PkgConfig::SQLITE3)
 gs_library(gs_tween engine/tween gs_runtime)
-gs_library(gs_toolkit toolkit gs_runtime gs_tween)
-gs_library(gs_core core gs_runtime gs_prefs gs_tween gs_toolkit)
-gs_library(gs_headless engine/headless gs_runtime gs_prefs gs_tween)
+gs_library(gs_physics engine/physics gs_runtime PkgConfig::BULLET)
+gs_library(gs_animation engine/animation gs_runtime)
+gs_library(gs_ui engine/ui gs_runtime gs_animation)
+gs_library(gs_audio engine/audio gs_runtime)
+gs_library(gs_services engine/services gs_runtime)
+gs_library(gs_headless engine/headless gs_runtime gs_prefs gs_tween gs_physics gs_animation gs_ui
+           gs_audio gs_services)
+set(GS_ENGINE gs_runtime gs_prefs gs_tween gs_physics gs_animation gs_ui gs_audio gs_services
+    gs_headless)
+
+# The game: one library per folder.
+set(GS_GAME_LIBS gs_toolkit gs_gameaudio gs_core gs_mine gs_upgrades gs_gameui gs_gameservices)
+gs_library(gs_toolkit toolkit ${GS_ENGINE})
+gs_library(gs_gameaudio audio ${GS_ENGINE} gs_toolkit)
+gs_library(gs_core core ${GS_ENGINE} gs_toolkit gs_gameaudio)
+gs_library(gs_mine mine ${GS_ENGINE} gs_toolkit gs_gameaudio gs_core)
+gs_library(gs_upgrades upgrades ${GS_ENGINE} gs_toolkit gs_gameaudio gs_core gs_mine)
+gs_library(gs_gameui ui ${GS_ENGINE} gs_toolkit gs_gameaudio gs_core gs_mine gs_upgrades)
+gs_library(gs_gameservices services ${GS_ENGINE} gs_toolkit gs_core)
+foreach(lib gs_core gs_mine gs_upgrades)
+  if(TARGET ${lib})
+    gs_existing(others ${GS_GAME_LIBS})
+    list(REMOVE_ITEM others ${lib})
+    target_link_libraries(${lib} PUBLIC ${others})
+  endif()
+endforeach()
+gs_library(gs_content content ${GS_ENGINE} ${GS_GAME_LIBS})
+
+# The window, renderer and device backends (the only code that includes SDL or GL).
+gs_library(gs_render engine/render gs_runtime gs_animation gs_ui)
+if(TARGET gs_render)
+  target_link_libraries(gs_render PUBLIC PkgConfig::GLES)
+endif()
+gs_library(gs_sdl engine/sdl gs_runtime gs_audio gs_ui gs_render)
+if(TARGET gs_sdl)
+  target_link_libraries(gs_sdl PUBLIC PkgConfig::SDL2)
+endif()
+
+# Programs.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/sim_main.cpp AND TARGET gs_content)
+  add_executable(goldshaft-sim ${CMAKE_SOURCE_DIR}/app/sim_main.cpp)
+  target_link_libraries(goldshaft-sim PRIVATE gs_content)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/game_main.cpp AND TARGET gs_sdl AND TARGET gs_content)
+  add_executable(goldshaft ${CMAKE_SOURCE_DIR}/app/game_main.cpp)
+  target_link_libraries(goldshaft PRIVATE gs_content gs_sdl)
+endif()

@@ -1,7 +1,7 @@
 // Durability against a killed process: a child writes and acknowledges each returned write, is
 // killed at a random moment, and every acknowledged value must be in the reopened store.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -52,8 +52,10 @@ TYPED_TEST(PrefStoreTest, TypeSemantics) {
       {"explicit zero exists", [](PrefStore& s) { s.SetInt("a", 0); }, "a", 0, "", true},
       {"text", [](PrefStore& s) { s.SetString("a", "x"); }, "a", 0, "x", true},
       {"empty text exists", [](PrefStore& s) { s.SetString("a", ""); }, "a", 0, "", true},
-      {"null view is empty text", [](PrefStore& s) { s.SetString("a", std::string_view()); },
-       "a", 0, "", true},
+      {"null view is empty text", [](PrefStore& s) { s.SetString("a", std::string_view()); }, "a",
+       0, "", true},
+      {"null view is the empty key", [](PrefStore& s) { s.SetInt(std::string_view(), 3); }, "", 3,
+       "", true},
       {"digits stay text", [](PrefStore& s) { s.SetString("a", "123"); }, "a", 0, "123", true},
       {"text replaces int",
        [](PrefStore& s) {
@@ -80,6 +82,7 @@ TYPED_TEST(PrefStoreTest, TypeSemantics) {
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto store = TypeParam::Make(this->dir_.path() / std::to_string(n++));
+    ASSERT_TRUE(store);
     c.writes(*store);
     EXPECT_EQ(store->GetInt(c.key), c.wantInt);
     EXPECT_EQ(store->GetString(c.key), c.wantText);
@@ -88,6 +91,7 @@ TYPED_TEST(PrefStoreTest, TypeSemantics) {
 }
 
 TYPED_TEST(PrefStoreTest, HostileKeysAndValuesStayApart) {
+  ASSERT_TRUE(this->store_);
   const auto entries = test::HostileEntries();
   test::WriteEntries(*this->store_, entries);
   test::ExpectEntries(*this->store_, entries);

@@ -105,18 +105,20 @@ TEST(SqlitePrefsTest, DamagedFileIsMovedAsideAndAFreshStoreServes) {
     const std::string before = wasFile ? test::ReadAll(file) : "";
     const bool hadWal = fs::exists(file.string() + "-wal");
     const std::string walBefore = hadWal ? test::ReadAll(file.string() + "-wal") : "";
+    std::vector<fs::path> moved;
 
     {
       auto store = OpenOk(dir.path());
       ASSERT_TRUE(store);
-      const std::vector<fs::path> moved = CorruptFiles(dir.path());
-      ASSERT_EQ(moved.size(), hadWal ? 2u : 1u);
+      // The main file first, then the siblings that went with it under the same name.
+      moved = CorruptFiles(dir.path());
+      ASSERT_FALSE(moved.empty());
+      for (const fs::path& p : moved) EXPECT_EQ(p.string().rfind(moved[0].string(), 0), 0u);
       if (wasFile) {
         EXPECT_EQ(test::ReadAll(moved[0]), before);
       }
       if (hadWal) {
-        EXPECT_EQ(moved[1], moved[0].string() + "-wal");
-        EXPECT_EQ(test::ReadAll(moved[1]), walBefore);
+        EXPECT_EQ(test::ReadAll(moved[0].string() + "-wal"), walBefore);
       }
       EXPECT_NE(RecentLog(5).find(moved[0].string()), std::string::npos) << RecentLog(5);
       EXPECT_FALSE(store->HasKey("key1"));
@@ -125,7 +127,7 @@ TEST(SqlitePrefsTest, DamagedFileIsMovedAsideAndAFreshStoreServes) {
     auto store = OpenOk(dir.path());
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("fresh"), 9);
-    EXPECT_EQ(CorruptFiles(dir.path()).size(), hadWal ? 2u : 1u);
+    EXPECT_EQ(CorruptFiles(dir.path()), moved);
   }
 }
 
@@ -138,7 +140,10 @@ TEST(SqlitePrefsTest, RepeatedDamageNeverOverwritesAnEarlierMovedFile) {
     ASSERT_TRUE(OpenOk(dir.path()));
   }
   std::vector<std::string> kept;
-  for (const fs::path& p : CorruptFiles(dir.path())) kept.push_back(test::ReadAll(p));
+  for (const fs::path& p : CorruptFiles(dir.path())) {
+    const std::string name = p.string();
+    if (!name.ends_with("-wal") && !name.ends_with("-shm")) kept.push_back(test::ReadAll(p));
+  }
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first garbage", "second garbage", "third garbage"}));
 }

@@ -1,0 +1,84 @@
+// Cameras, screen size and the projections between screen and world.
+#include "platform/camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng {
+
+namespace {
+int g_width = 1080;
+int g_height = 1920;
+std::vector<Ref<Camera>> g_cameras;
+}  // namespace
+
+int Screen::width() { return g_width; }
+int Screen::height() { return g_height; }
+void Screen::SetSize(int w, int h) {
+  g_width = std::max(1, w);
+  g_height = std::max(1, h);
+}
+float Screen::dpi() { return 160.0f; }
+
+Camera* Camera::main() {
+  Camera* best = nullptr;
+  for (auto& r : g_cameras) {
+    Camera* c = r.get();
+    if (c && c->isMain && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  }
+  return best;
+}
+
+void Camera::OnEnable() { g_cameras.emplace_back(this); }
+void Camera::OnDisable() {
+  std::erase_if(g_cameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+}
+
+float Camera::aspect() const {
+  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+
+Mat4 Camera::viewMatrix() const {
+  const Transform& t = transform();
+  Vec3 p = t.position();
+  return glm::lookAtLH(p, p + t.forward(), t.up());
+}
+
+Mat4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    float h = orthographicSize, w = h * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  Vec4 clip = projectionMatrix() * viewMatrix() * Vec4(world, 1.0f);
+  Vec3 viewPos = Vec3(viewMatrix() * Vec4(world, 1.0f));
+  if (std::abs(clip.w) < 1e-8f) return Vec3(0.0f, 0.0f, viewPos.z);
+  Vec3 ndc = Vec3(clip) / clip.w;
+  return Vec3((ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::width()),
+              (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::height()), viewPos.z);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  Ray r = ScreenPointToRay(Vec2(screen));
+  // The ray direction is not along the view axis: scale so that z is the depth along forward.
+  float along = glm::dot(r.direction, transform().forward());
+  if (orthographic || along < 1e-6f) return r.origin + transform().forward() * screen.z;
+  return r.origin + r.direction * (screen.z / along);
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+  float nx = screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
+  float ny = screen.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f;
+  Mat4 inv = glm::inverse(projectionMatrix() * viewMatrix());
+  Vec4 a = inv * Vec4(nx, ny, -1.0f, 1.0f);
+  Vec4 b = inv * Vec4(nx, ny, 1.0f, 1.0f);
+  Vec3 pa = Vec3(a) / a.w, pb = Vec3(b) / b.w;
+  return Ray{pa, glm::normalize(pb - pa)};
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// Cameras and the screen. The screen size is the drawable size in pixels (the headless runner
+// keeps a portrait 1080 x 1920 unless told otherwise).
+#pragma once
+
+#include "platform/engine.h"
+
+namespace eng {
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static void SetSize(int width, int height);
+  static float dpi();
+};
+
+struct Ray {
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A perspective (or orthographic) camera looking along its object's +z. The first enabled camera
+// tagged main (isMain) is Camera::main().
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;
+  Color backgroundColor{0.45f, 0.7f, 0.95f, 1.0f};
+  bool isMain = true;
+  int depth = 0;
+
+  static Camera* main();
+
+  float aspect() const;
+  Mat4 viewMatrix() const;
+  Mat4 projectionMatrix() const;
+  // Screen points are pixels from the bottom-left corner; z is the distance along the view.
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  Ray ScreenPointToRay(const Vec2& screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,193 @@
+// Transforms, refs, events, templates, scenes and the generator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/headless/runner.h"
+
+using namespace eng;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Counter : Component {
+  static inline int awakes = 0, destroys = 0;
+  int value = 0;
+  void Awake() override { ++awakes; }
+  void OnDestroy() override { ++destroys; }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetLogToStderr(false); }
+  void TearDown() override { SetLogToStderr(true); }
+  HeadlessRunner runner;
+};
+}  // namespace
+
+TEST_F(SceneTest, EulerConventions) {
+  // Z, then X, then Y; a yaw of +90 turns forward to +x; pitch +90 turns forward down.
+  ExpectNear(Euler(0, 90, 0) * Vec3(0, 0, 1), Vec3(1, 0, 0));
+  ExpectNear(Euler(90, 0, 0) * Vec3(0, 0, 1), Vec3(0, -1, 0));
+  ExpectNear(Euler(0, 0, 90) * Vec3(1, 0, 0), Vec3(0, 1, 0));
+  Quat q = Euler(30, 45, 60);
+  ExpectNear(q * Vec3(1, 2, 3), Euler(0, 45, 0) * (Euler(30, 0, 0) * (Euler(0, 0, 60) * Vec3(1, 2, 3))));
+  for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 180, 0), Vec3(350, 5, 270), Vec3(45, 300, 0)}) {
+    Vec3 back = EulerAngles(Euler(e));
+    EXPECT_LT(Angle(Euler(back), Euler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+  ExpectNear(LookRotation(Vec3(1, 0, 0)) * Vec3(0, 0, 1), Vec3(1, 0, 0));
+  EXPECT_NEAR(Angle(RotateTowards(IdentityQuat(), Euler(0, 90, 0), 30.0f), IdentityQuat()), 30.0f,
+              0.01f);
+}
+
+TEST_F(SceneTest, WorldAndLocalPoses) {
+  GameObject& a = CreateObject("a");
+  GameObject& b = CreateObject("b", &a.transform());
+  a.transform().SetPosition(Vec3(1, 2, 3));
+  a.transform().SetRotation(Euler(0, 90, 0));
+  a.transform().SetLocalScale(Vec3(2));
+  b.transform().SetLocalPosition(Vec3(0, 0, 1));
+  ExpectNear(b.transform().position(), Vec3(3, 2, 3));
+  b.transform().SetPosition(Vec3(1, 2, 5));
+  ExpectNear(b.transform().localPosition(), Vec3(-1, 0, 0));
+  uint32_t v = b.transform().version();
+  a.transform().SetPosition(Vec3(0));
+  EXPECT_GT(b.transform().version(), v);  // an ancestor's move counts
+  // Re-parenting keeps the world pose.
+  Vec3 wp = b.transform().position();
+  b.transform().SetParent(nullptr);
+  ExpectNear(b.transform().position(), wp);
+  EXPECT_EQ(b.transform().Find(""), &b.transform());
+  b.transform().SetParent(&a.transform(), false);
+  EXPECT_EQ(a.transform().Find("b"), &b.transform());
+  EXPECT_EQ(a.transform().Find("c"), nullptr);
+}
+
+TEST_F(SceneTest, FindingComponents) {
+  GameObject& root = CreateObject("root");
+  GameObject& mid = CreateObject("mid", &root.transform());
+  GameObject& leaf = CreateObject("leaf", &mid.transform());
+  Counter& c = leaf.AddComponent<Counter>();
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(), &c);
+  EXPECT_EQ(leaf.GetComponentInParent<Counter>(), &c);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &c);
+  EXPECT_EQ(root.GetComponentsInChildren<Counter>(true).size(), 1u);
+  EXPECT_EQ(c.GetComponentInParent<Counter>(), nullptr);  // its object is inactive
+}
+
+TEST_F(SceneTest, RefReadsEmptyAfterSweepAndSlotReuse) {
+  GameObject& o = CreateObject("o");
+  Counter& c = o.AddComponent<Counter>();
+  Ref<GameObject> ro(o);
+  Ref<Counter> rc(c);
+  Destroy(o);
+  EXPECT_TRUE(ro && rc);
+  runner.Step();
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  GameObject& fresh = CreateObject("fresh");  // may take the freed slot
+  EXPECT_FALSE(ro);
+  EXPECT_EQ(Ref<GameObject>(fresh).get(), &fresh);
+}
+
+TEST_F(SceneTest, EventsToleranceDuringRaise) {
+  Event<int> ev;
+  std::vector<std::string> calls;
+  Connection late;
+  Connection b;
+  Connection a = ev.Subscribe([&](int x) {
+    calls.push_back("a" + std::to_string(x));
+    b.Disconnect();  // b no longer runs in this raise
+    if (!late.connected())  // joins during the raise: first runs on the next one
+      late = ev.Subscribe([&](int y) { calls.push_back("late" + std::to_string(y)); });
+  });
+  b = ev.Subscribe([&](int x) { calls.push_back("b" + std::to_string(x)); });
+  Connection c = ev.Subscribe([&](int x) {
+    calls.push_back("c" + std::to_string(x));
+    c.Disconnect();  // leaving from inside its own call
+  });
+  ev.Raise(1);
+  ev.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1", "a2", "late2"}));
+  {
+    Connection scoped = ev.Subscribe([&](int) { calls.push_back("scoped"); });
+  }
+  calls.clear();
+  a.Disconnect();
+  ev.Raise(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late3"}));
+}
+
+TEST_F(SceneTest, TemplatesByPath) {
+  Resources::Register("Prefabs/Test/Thing0", [](GameObject& root) {
+    root.AddComponent<Counter>().value = 7;
+    CreateObject("Child", &root.transform()).AddComponent<Counter>().value = 8;
+  });
+  EXPECT_FALSE(Resources::Load("Prefabs/Test/Missing"));
+  EXPECT_NE(RecentLog(1).find("Prefabs/Test/Missing"), std::string::npos);
+  EXPECT_EQ(Instantiate(Resources::Load("Prefabs/Test/Missing")), nullptr);
+  GameObject& parent = CreateObject("parent");
+  int before = Counter::awakes;
+  GameObject* a = Instantiate(Resources::Load("Prefabs/Test/Thing0"), &parent.transform());
+  GameObject* b = Instantiate(Resources::Load("Prefabs/Test/Thing0"), &parent.transform());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->name(), "Thing0");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Counter::awakes - before, 4);
+  EXPECT_EQ(a->GetComponentInChildren<Counter>()->value, 7);
+  EXPECT_EQ(a->transform().Find("Child")->gameObject().GetComponent<Counter>()->value, 8);
+  EXPECT_EQ(parent.transform().childCount(), 2u);
+}
+
+TEST_F(SceneTest, SceneLoadReplacesAtEndOfFrameKeepingPersistentObjects) {
+  static int builds = 0;
+  SceneManager::Register(5, [] {
+    ++builds;
+    CreateObject("level").AddComponent<Counter>();
+  });
+  runner.engine().LoadSceneNow(5);
+  Ref<GameObject> level(runner.engine().scene().Find("level"));
+  GameObject& keep = CreateObject("keep");
+  DontDestroyOnLoad(keep);
+  int loaded = -1;
+  Connection c = SceneManager::sceneLoaded().Subscribe([&](int i) { loaded = i; });
+  int destroys = Counter::destroys;
+  SceneManager::LoadScene(5);
+  EXPECT_TRUE(level);  // not yet
+  runner.Step();
+  EXPECT_FALSE(level);
+  EXPECT_EQ(Counter::destroys - destroys, 1);
+  EXPECT_EQ(loaded, 5);
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(runner.engine().scene().Find("keep"), nullptr);
+  EXPECT_NE(runner.engine().scene().Find("level"), nullptr);
+  SceneManager::LoadScene(99);  // unknown: logged, nothing happens
+  runner.Step();
+  EXPECT_NE(runner.engine().scene().Find("level"), nullptr);
+}
+
+TEST_F(SceneTest, RandomIsSeededAndRespectsItsEnds) {
+  Random::Seed(42);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 5));
+  Random::Seed(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 5), first[static_cast<size_t>(i)]);
+  bool sawFour = false;
+  for (int i = 0; i < 1000; ++i) {
+    int v = Random::Range(0, 5);
+    ASSERT_TRUE(v >= 0 && v < 5);
+    sawFour |= v == 4;
+    float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_TRUE(f >= -1.0f && f <= 1.0f);
+  }
+  EXPECT_TRUE(sawFour);
+  EXPECT_EQ(Random::Range(3, 3), 3);
+  EXPECT_EQ(Random::Range(3, 1), 3);
+}
