@@ -284,7 +284,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
     if (it != unsaved_.end()) return it->second;
   }
   std::optional<Value> out;
-  int rc = sqlite3_bind_text(select_, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = BindText(select_, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) {
     if (sqlite3_column_int(select_, 0) == kIntType) {
