@@ -1,0 +1,91 @@
+#include "core/cmath.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Up to `decimals` decimals, trailing zeros and point dropped.
+std::string Trimmed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string WithThousands(double v) {
+  long long n = std::llround(v);  // halves away from zero
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  int c = 0;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (c && c % 3 == 0) out.push_back(',');
+    out.push_back(*it);
+    ++c;
+  }
+  if (n < 0) out.push_back('-');
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+float CMath::GetAngle(const eng::Vec3& a, const eng::Vec3& b) {
+  double la = glm::length(a), lb = glm::length(b);
+  if (la * lb < 1e-15) return 0.0f;
+  double c = std::clamp(static_cast<double>(glm::dot(a, b)) / (la * lb), -1.0, 1.0);
+  float angle = static_cast<float>(std::acos(c) * 57.29578);
+  return a.z * b.x - a.x * b.z < 0 ? -angle : angle;
+}
+
+float CMath::GetPercentage(float number) { return 100.0f / number; }
+
+int CMath::GetPercentage(int value, int percentageValue) {
+  return static_cast<int>(static_cast<int64_t>(value) * percentageValue / 100);
+}
+
+std::string CMath::FormatNumberWithK(double num) {
+  if (num >= 100000) return FormatNumberWithK(num / 1000) + "K";
+  if (num >= 10000) return Trimmed(std::round(num / 1000 * 10) / 10, 1) + "K";
+  return WithThousands(num);
+}
+
+std::string CMath::GetIndexPostFix(int index) {
+  switch (index) {
+    case 1:
+      return "1st";
+    case 2:
+      return "2nd";
+    case 3:
+      return "3rd";
+    default:
+      return std::to_string(index) + "th";
+  }
+}
+
+std::string ShortNumber(int64_t money) {
+  static const char* kLetters[] = {"", "K", "M", "B", "T", "Q"};
+  std::string text = std::to_string(money);
+  for (int n = 0; n < 6; ++n) {
+    double f = std::pow(10.0, 3 * n);
+    if (f > static_cast<double>(money)) break;
+    double scaled = static_cast<double>(money) / f;
+    double rounded = std::nearbyint(scaled * 100.0) / 100.0;  // ties to the even neighbour
+    text = Trimmed(rounded, 2) + kLetters[n];
+  }
+  return text;
+}
+
+std::string FloatText(float value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
+}

@@ -1,0 +1,25 @@
+// Small shared arithmetic and the game's number formats.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/math.h"
+
+enum class suffixes { p = 0, K = 1, M = 2, B = 3, T = 4, Q = 5 };
+
+struct CMath {
+  // Signed angle in degrees between a and b, negative when turning from a to b goes clockwise
+  // seen from above.
+  static float GetAngle(const eng::Vec3& a, const eng::Vec3& b);
+  static float GetPercentage(float number);
+  static int GetPercentage(int value, int percentageValue);
+  static std::string FormatNumberWithK(double num);
+  static std::string GetIndexPostFix(int index);
+};
+
+// The short number format: 1.5K, 2.37M, 1000K for 999999; zero and negatives in plain digits.
+std::string ShortNumber(int64_t money);
+// A float the way the default decimal rendering shows it: shortest text that reads back the same
+// value, no exponent for everyday magnitudes ("45", "20.5").
+std::string FloatText(float value);
