@@ -106,9 +106,13 @@ TEST_F(RoutineTest, StoppedByDisableDestroyAndStopAll) {
   host.StopRoutine(h);
   EXPECT_FALSE(h.IsRunning());
   host.StartRoutine(host.Loop());
+  size_t ticks = host.log.size();
+  runner.Step();  // the destroy sweep happens at the end of this frame
+  EXPECT_EQ(host.log.size(), ticks + 1);
+  eng::Ref<Host> ref(host);
   Destroy(host.gameObject());
   runner.Step(3);
-  EXPECT_FALSE(host.gameObject().destroyed() && false);  // host freed: do not touch it further
+  EXPECT_FALSE(ref);  // freed with its routine; nothing runs on
 }
 
 TEST_F(RoutineTest, StopAllFromInsideRunsToNextWaitThenEnds) {

@@ -1,0 +1,53 @@
+// Level and environment counters.
+#include <gtest/gtest.h>
+
+#include "core/constants.h"
+#include "core/controller.h"
+#include "core/level_controller.h"
+#include "engine/headless/runner.h"
+#include "engine/prefs/memory_prefs.h"
+#include "platform/prefs.h"
+
+using eng::Prefs;
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::Install(&store);
+    eng::GameObject& o = eng::CreateObject("controllers");
+    Controller& c = o.AddComponent<Controller>();
+    level = &o.AddComponent<LevelController>();
+    env = &o.AddComponent<EnvironmentController>();
+    c.levelController = level;
+    c.environmentController = env;
+  }
+  void TearDown() override { Prefs::Install(nullptr); }
+  eng::MemoryPrefs store;
+  eng::HeadlessRunner runner;
+  LevelController* level = nullptr;
+  EnvironmentController* env = nullptr;
+};
+
+TEST_F(LevelTest, IncreaseLevelAdvancesCountersAndEnvironment) {
+  EXPECT_EQ(LevelController::GetCurrentLevelIndex(), 0);
+  level->IncreaseLevel();  // fresh install: environment key absent, so it advances to 1
+  EXPECT_EQ(Prefs::GetInt(Keys::Level), 1);
+  EXPECT_EQ(Prefs::GetInt(Keys::Environment), 1);
+  EXPECT_EQ(Prefs::GetInt(Keys::PrefabLevelIndex), 1);
+  for (int i = 0; i < 3; ++i) level->IncreaseLevel();  // levels 2..4: no advance
+  EXPECT_EQ(Prefs::GetInt(Keys::Environment), 1);
+  EXPECT_EQ(Prefs::GetInt(Keys::PrefabLevelIndex), 4);
+  level->IncreaseLevel();  // level 5: multiple of 5
+  EXPECT_EQ(Prefs::GetInt(Keys::Environment), 2);
+  EXPECT_EQ(Prefs::GetInt(Keys::PrefabLevelIndex), 1);  // maxLevel 4 wraps
+  Prefs::SetInt(Keys::Environment, 3);
+  env->Increase();
+  EXPECT_EQ(Prefs::GetInt(Keys::Environment), 1);
+}
+
+TEST_F(LevelTest, FirstControllerIsTheLocator) {
+  Controller* first = Controller::self.get();
+  ASSERT_NE(first, nullptr);
+  eng::CreateObject("second").AddComponent<Controller>();
+  EXPECT_EQ(Controller::self.get(), first);
+}
