@@ -1,0 +1,50 @@
+// Saving shared screenshots to the data directory.
+#include "engine/services/local_share.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/services/files.h"
+#include "engine/services/settings.h"
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace eng {
+
+LocalShare::LocalShare(std::filesystem::path dataDir)
+    : dir_(std::move(dataDir) / services::kScreenshotsDir) {}
+
+bool LocalShare::ShareImage(const std::string& title, const std::string& message,
+                            const std::string& base64Png) {
+  static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1a, '\n'};
+  auto png = Base64Decode(base64Png);
+  if (!png || png->size() < kSignature.size() ||
+      !std::equal(kSignature.begin(), kSignature.end(), png->begin())) {
+    Log("share: refused: the picture is not a Base64 PNG");
+    return false;
+  }
+  const std::string stamp = services::FileTimestamp();
+  // Two shares within one millisecond get numbered names instead of overwriting each other.
+  for (int n = 0; n < 100; ++n) {
+    std::string name = "share-" + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
+    std::filesystem::path file = dir_ / name;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) continue;
+    if (!services::WriteNewFile(file, *png)) return false;
+    last_ = file;
+    Log("share: \"", services::OneLine(title), "\" \"", services::OneLine(message), "\" -> ",
+        file.string());
+    return true;
+  }
+  Log("share: refused: no free file name for ", stamp);
+  return false;
+}
+
+bool LocalShare::IsPermitted(const std::string& /*permission*/) const { return true; }
+
+void LocalShare::RequestPermission(const std::string& /*permission*/, PermissionDone done) {
+  if (done) done(PermissionResult::Granted);
+}
+
+}  // namespace eng
