@@ -6,6 +6,19 @@ gs_library(gs_tween engine/tween gs_runtime)
 gs_library(gs_physics engine/physics gs_runtime PkgConfig::BULLET)
 gs_library(gs_animation engine/animation gs_runtime)
 gs_library(gs_ui engine/ui gs_runtime gs_animation)
+if(TARGET gs_ui)
+  # The UI font goes into the program as a byte array, so the game needs no font installed.
+  find_file(GS_UI_FONT DejaVuSans-Bold.ttf PATHS ${CMAKE_SYSTEM_PREFIX_PATH}
+            PATH_SUFFIXES share/fonts/truetype/dejavu share/fonts/dejavu share/fonts/TTF REQUIRED)
+  set(gs_font_cpp ${CMAKE_BINARY_DIR}/generated/ui_font_data.cpp)
+  add_custom_command(
+    OUTPUT ${gs_font_cpp}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${GS_UI_FONT} -DOUTPUT=${gs_font_cpp} -DSYMBOL=gs_embedded_font
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS ${GS_UI_FONT} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    COMMENT "Embedding the UI font" VERBATIM)
+  target_sources(gs_ui PRIVATE ${gs_font_cpp})
+endif()
 gs_library(gs_audio engine/audio gs_runtime)
 gs_library(gs_services engine/services gs_runtime)
 gs_library(gs_headless engine/headless gs_runtime gs_prefs gs_tween gs_physics gs_animation gs_ui
@@ -32,7 +45,7 @@ endforeach()
 gs_library(gs_content content ${GS_ENGINE} ${GS_GAME_LIBS})
 
 # The window, renderer and device backends (the only code that includes SDL or GL).
-gs_library(gs_render engine/render gs_runtime gs_animation gs_ui)
+gs_library(gs_render engine/render gs_runtime gs_animation gs_ui gs_services)
 if(TARGET gs_render)
   target_link_libraries(gs_render PUBLIC PkgConfig::GLES)
 endif()
@@ -41,10 +54,12 @@ if(TARGET gs_sdl)
   target_link_libraries(gs_sdl PUBLIC PkgConfig::SDL2)
 endif()
 
-# Programs.
-if(EXISTS ${CMAKE_SOURCE_DIR}/app/sim_main.cpp AND TARGET gs_content)
+# Programs. The simulator's parts (options, script, scripted input, report) are a library so the
+# tests can reach them.
+gs_library(gs_sim app/sim gs_runtime gs_prefs gs_ui gs_content)
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/sim_main.cpp AND TARGET gs_sim)
   add_executable(goldshaft-sim ${CMAKE_SOURCE_DIR}/app/sim_main.cpp)
-  target_link_libraries(goldshaft-sim PRIVATE gs_content)
+  target_link_libraries(goldshaft-sim PRIVATE gs_sim gs_content)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/game_main.cpp AND TARGET gs_sdl AND TARGET gs_content)
   add_executable(goldshaft ${CMAKE_SOURCE_DIR}/app/game_main.cpp)

@@ -1,0 +1,25 @@
+// The game's sounds, synthesised in code at start-up (the game ships no audio files): soft
+// enveloped tones with a few harmonics, each starting and ending in silence.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio.h"
+
+struct SoundBank {
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kPerfectSteps = 8;
+
+  eng::AudioClipPtr click;      // interface buttons
+  eng::AudioClipPtr celebrate;  // a short rising jingle
+  eng::AudioClipPtr coin;
+  eng::AudioClipPtr win;
+  eng::AudioClipPtr lost;
+  eng::AudioClipPtr point;
+  std::vector<eng::AudioClipPtr> perfects;  // one major scale, C5 up to C6
+
+  // Built on first use, then shared.
+  static const SoundBank& Get();
+  // Every clip above, in the order listed.
+  std::vector<eng::AudioClipPtr> all() const;
+};

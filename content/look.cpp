@@ -1,0 +1,114 @@
+#include "content/look.h"
+
+#include <map>
+#include <tuple>
+
+#include "platform/ui.h"
+
+using namespace eng;
+
+namespace look {
+
+std::shared_ptr<Material> Mat(const Color& c, Shader shader) {
+  using Key = std::tuple<float, float, float, float, int>;
+  static std::map<Key, std::shared_ptr<Material>> cache;
+  Key k{c.r, c.g, c.b, c.a, static_cast<int>(shader)};
+  auto it = cache.find(k);
+  if (it != cache.end()) return it->second;
+  auto m = std::make_shared<Material>(c, shader);
+  cache.emplace(k, m);
+  return m;
+}
+
+std::shared_ptr<Material> Painted() { return Mat(pal::white); }
+
+std::shared_ptr<const Mesh> Combine(std::string name, std::initializer_list<Part> parts) {
+  Mesh m;
+  m.name = std::move(name);
+  for (const Part& p : parts) {
+    if (!p.mesh) continue;
+    Mat4 t = glm::translate(Mat4(1.0f), p.pos) * glm::mat4_cast(Euler(p.euler)) *
+             glm::scale(Mat4(1.0f), p.scale);
+    m.Append(*p.mesh, t, &p.tint);
+  }
+  return std::make_shared<const Mesh>(std::move(m));
+}
+
+GameObject& Node(std::string name, Transform* parent, Vec3 pos, Vec3 euler, Vec3 scale) {
+  GameObject& o = CreateObject(std::move(name), parent);
+  Transform& t = o.transform();
+  t.SetLocalPosition(pos);
+  if (euler != Vec3(0.0f)) t.SetLocalRotation(Euler(euler));
+  if (scale != Vec3(1.0f)) t.SetLocalScale(scale);
+  return o;
+}
+
+MeshRenderer& Draw(GameObject& o, std::shared_ptr<const Mesh> mesh,
+                   std::shared_ptr<Material> material) {
+  MeshRenderer& r = o.AddComponent<MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetSharedMaterial(material ? std::move(material) : Painted());
+  return r;
+}
+
+GameObject& Piece(std::string name, Transform* parent, std::shared_ptr<const Mesh> mesh,
+                  std::shared_ptr<Material> material, Vec3 pos, Vec3 euler, Vec3 scale) {
+  GameObject& o = Node(std::move(name), parent, pos, euler, scale);
+  Draw(o, std::move(mesh), std::move(material));
+  return o;
+}
+
+TextMesh& Label(Transform* parent, std::string name, std::string text, Vec3 pos, float height,
+                const Color& color, bool billboard) {
+  GameObject& o = Node(std::move(name), parent, pos, billboard ? Vec3(0.0f) : Vec3(0, 180, 0));
+  TextMesh& t = o.AddComponent<TextMesh>();
+  t.text = std::move(text);
+  t.fontSize = 10;
+  t.characterSize = height;
+  t.color = color;
+  t.billboard = billboard;
+  return t;
+}
+
+Canvas& WorldCanvas(std::string name, Transform* parent, Vec3 pos, Vec2 size, float unit) {
+  RectTransform& rt = CreateUIObject(std::move(name), parent);
+  GameObject& o = rt.gameObject();
+  Canvas& c = o.AddComponent<Canvas>();
+  c.renderMode = RenderMode::WorldSpace;
+  c.sortingOrder = 10;  // above the joystick's full-screen catcher, so its buttons take taps
+  rt.SetSizeDelta(size);
+  o.transform().SetLocalPosition(pos);
+  o.transform().SetLocalRotation(Euler(0, 180, 0));
+  o.transform().SetLocalScale(Vec3(unit));
+  return c;
+}
+
+RectTransform& Rect(std::string name, Transform* parent, Vec2 pos, Vec2 size) {
+  RectTransform& rt = CreateUIObject(std::move(name), parent);
+  rt.SetAnchoredPosition(pos);
+  rt.SetSizeDelta(size);
+  return rt;
+}
+
+Image& Picture(RectTransform& rt, const char* sprite, const Color& color, bool raycast) {
+  Image& img = rt.gameObject().AddComponent<Image>();
+  img.sprite = sprite ? Sprites::Get(sprite) : nullptr;
+  if (img.sprite && img.sprite->border != Vec4(0.0f)) img.type = Image::Type::Sliced;
+  img.color = color;
+  img.raycastTarget = raycast;
+  return img;
+}
+
+Text& Caption(RectTransform& rt, std::string text, float fontSize, const Color& color) {
+  Text& t = rt.gameObject().AddComponent<Text>();
+  t.SetText(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.alignment = TextAnchor::MiddleCenter;
+  t.horizontalOverflow = HorizontalWrapMode::Overflow;
+  t.verticalOverflow = VerticalWrapMode::Overflow;
+  t.raycastTarget = false;
+  return t;
+}
+
+}  // namespace look

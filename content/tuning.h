@@ -1,0 +1,61 @@
+// The game's tuning tables in one place: worker levels, shaft prices, the player's axes and bags,
+// the lift, movement and digging speeds. The first minutes are tuned so that a new player sells a
+// first load within about a minute: one full bag (12 strikes at two a second) fills the base lift.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "mine/worker_ability_info_view.h"
+
+namespace tuning {
+
+// Gold per strike of the workers' axe; every worker bag capacity is a whole multiple of it.
+inline constexpr float kWorkerAxeYield = 5.0f;
+
+// Worker ability levels: miners, walkingSpeed, miningSpeed, capacity, price.
+const std::vector<WorkerAbilityInfoView>& WorkerAbilities();
+
+// Element n: price of shaft n (element 0, the starting shaft, is never charged); past the end
+// every shaft costs the last price.
+const std::vector<int>& ShaftPrices();
+
+// One level of an axe, bag or lift: what it holds or yields, and its price in coins (level 1
+// is the starting item and free).
+struct ItemLevel {
+  float capacity;
+  int price;
+};
+// Axe levels 1..n: gold per strike. Bag levels 1..n: capacity. Each bag capacity is a whole
+// multiple of every axe yield, so any axe fills any bag exactly.
+const std::vector<ItemLevel>& Axes();
+const std::vector<ItemLevel>& Bags();
+// Lift levels 1..n; level 1 is the scene's own lift, whose capacity after the first sale is
+// kLiftMinCapacity.
+const std::vector<ItemLevel>& Lifts();
+
+inline constexpr float kLiftBaseCapacity = 60.0f;  // the first trip: one full starting bag
+inline constexpr float kLiftMinCapacity = 120.0f;  // every trip after the first sale
+
+// The player's miner.
+inline constexpr float kPlayerMoveSpeed = 3.5f;       // units per second at stick distance 1
+inline constexpr float kPlayerRotationSpeed = 12.0f;  // radians per second at stick distance 1
+inline constexpr int kPlayerMiningSpeed = 2;          // strikes per second
+inline constexpr float kForwardRayLength = 1.2f;
+
+// Joystick: with a 160-unit ring the knob travels 53 units, a stick distance of 1.6 at full tilt.
+inline constexpr float kJoystickRing = 160.0f;
+inline constexpr float kJoystickKnob = 72.0f;
+
+// Gold flights: box to lift and lift to cart.
+inline constexpr int kGoldPieces = 6;
+inline constexpr float kGoldInterval = 0.1f;
+inline constexpr float kGoldFlight = 0.45f;
+inline constexpr float kGoldArc = 1.2f;
+
+// Pooled effects and environments.
+inline constexpr int kEffectPreload = 8;
+inline constexpr int kEnvironmentCount = 3;
+inline constexpr int kShaftVariants = 1;
+
+}  // namespace tuning

@@ -1,0 +1,886 @@
+// The Bullet world behind PhysicsWorld: records for colliders and bodies, keeping them in step with
+// the scene, the physics step with its moves and write-back, and trigger entries.
+//
+// One Bullet object per static collider and per trigger collider; one Bullet body per Rigidbody
+// whose shape is its lone solid collider, or a compound of all of them. Components join the world
+// lazily (their OnEnable queues them; the next step or query adds them), and leave it at once
+// (OnDisable), so nothing in the world ever points at a freed component.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/internal.h"
+
+namespace eng {
+
+using namespace phys;
+
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+
+// Distance a swept move keeps from what it hit, so the next step starts just clear of it.
+constexpr float kSkin = 0.002f;
+// Relative moves of a body's child collider smaller than this are float noise, not motion.
+constexpr float kLocalTolerance = 1e-3f;
+
+int LayerBit(int layer) { return static_cast<int>(1u << (layer & 31)); }
+
+bool NearPos(const Vec3& a, const Vec3& b) {
+  Vec3 d = glm::abs(a - b);
+  return d.x <= kLocalTolerance && d.y <= kLocalTolerance && d.z <= kLocalTolerance;
+}
+bool NearRot(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+
+void SetPose(ColliderRec& r, const Vec3& shapePos, const Quat& rot) {
+  r.shape.pos = shapePos;
+  r.shape.axisAligned =
+      std::fabs(rot.x) < 1e-6f && std::fabs(rot.y) < 1e-6f && std::fabs(rot.z) < 1e-6f;
+  r.shape.rot = r.shape.axisAligned ? glm::mat3(1.0f) : glm::mat3_cast(rot);
+}
+
+Quat ShapeRotation(const ColliderRec& r) { return glm::quat_cast(r.shape.rot); }
+
+BodyFields ReadFields(const Rigidbody& rb) {
+  BodyFields f;
+  f.mass = rb.mass;
+  f.drag = rb.drag;
+  f.angularDrag = rb.angularDrag;
+  f.constraints = rb.constraints | (rb.freezeRotation ? kFreezeRotation : 0);
+  f.layer = rb.gameObject().layer();
+  f.useGravity = rb.useGravity;
+  f.kinematic = rb.isKinematic;
+  return f;
+}
+
+// Radius of the largest sphere around the shape's centre that stays inside it.
+float InscribedRadius(const WorldShape& s) {
+  switch (s.kind) {
+    case Collider::Shape::Box:
+      return std::min({s.half.x, s.half.y, s.half.z});
+    case Collider::Shape::Sphere:
+    case Collider::Shape::Capsule:
+      return s.radius;
+  }
+  return 0.0f;
+}
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& value) {
+  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+void SendEnter(const Ref<GameObject>& target, const Ref<Collider>& other) {
+  GameObject* g = target.get();
+  if (!g || !g->activeInHierarchy()) return;
+  // A handler may add or destroy components, or switch objects off: walk a snapshot of Refs.
+  std::vector<Ref<Component>> comps;
+  comps.reserve(g->components().size());
+  for (auto& c : g->components()) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Collider* arg = other.get();
+    if (!arg) return;
+    if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnTriggerEnter(*arg);
+  }
+}
+
+}  // namespace
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  GS_CHECK(g_world == nullptr, "only one PhysicsWorld at a time");
+  impl_ = std::make_unique<Impl>(*this);
+  g_world = this;
+  engine.AddModule(this);
+  // Adopt whatever is already enabled in the scene.
+  for (GameObject* root : engine.scene().roots()) {
+    for (Rigidbody* b : root->GetComponentsInChildren<Rigidbody>())
+      if (b->isActiveAndEnabled()) impl_->QueueBody(*b);
+    for (Collider* c : root->GetComponentsInChildren<Collider>())
+      if (c->isActiveAndEnabled()) impl_->QueueCollider(*c);
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  engine_->RemoveModule(this);
+  if (g_world == this) g_world = nullptr;
+  impl_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::current() { return g_world; }
+
+void PhysicsWorld::PhysicsStep(float dt) { impl_->Step(dt); }
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+  Stats s;
+  s.colliders = impl_->colliders.size();
+  s.bodies = impl_->bodies.size();
+  s.collisionObjects = static_cast<size_t>(impl_->world.getNumCollisionObjects());
+  s.overlappingPairs =
+      static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+  s.triggerContacts = impl_->touching.size();
+  return s;
+}
+
+// ---- Impl: setup ----------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  const Settings& s = GetSettings();
+  gravity = s.gravity;
+  matrixVersion = s.matrixVersion;
+  world.setGravity(ToBt(gravity));
+  world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  // Static colliders and triggers sleep; the world moves their bounds itself when they move.
+  world.setForceUpdateAllAabbs(false);
+  // Moving bodies get bounds stretched ahead along their motion, so hundreds of walking workers
+  // touch the tree only every few dozen steps instead of every step.
+  broadphase.m_prediction = 2.0f;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& b : bodies) {
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    PhysicsAccess::SetRec(*b->owner, nullptr);
+  }
+  for (auto& c : colliders) {
+    if (c->object) world.removeCollisionObject(c->object.get());
+    PhysicsAccess::SetRec(*c->owner, nullptr);
+  }
+  bodies.clear();
+  colliders.clear();
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                             btBroadphaseProxy* p1) const {
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  if (GetSettings().Ignores(a->getUserIndex2(), b->getUserIndex2())) return false;
+  int ka = a->getUserIndex(), kb = b->getUserIndex();
+  bool ta = ka & kTrigger, tb = kb & kTrigger;
+  if (ta && tb) return false;
+  if (ta || tb) {
+    const btCollisionObject* trig = ta ? a : b;
+    const btCollisionObject* other = ta ? b : a;
+    int kt = trig->getUserIndex(), ko = other->getUserIndex();
+    if (ko & kBody) {
+      // Not against the body the trigger rides on.
+      if (!(kt & kAttached)) return true;
+      return static_cast<const ColliderRec*>(trig->getUserPointer())->body !=
+             static_cast<const BodyRec*>(other->getUserPointer());
+    }
+    return (kt & kAttached) != 0;  // static against static reports nothing
+  }
+  bool da = (ka & kBody) && !(ka & kKinematic);
+  bool db = (kb & kBody) && !(kb & kKinematic);
+  return da || db;  // contacts need a dynamic body
+}
+
+// ---- Impl: joining and leaving --------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c) {
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    for (auto& comp : t->gameObject().components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb && rb->isActiveAndEnabled()) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::QueueCollider(Collider& c) {
+  pendingColliders.emplace_back(&c);
+  pending = true;
+}
+
+void PhysicsWorld::Impl::QueueBody(Rigidbody& b) {
+  pendingBodies.emplace_back(&b);
+  pending = true;
+}
+
+void PhysicsWorld::Impl::ProcessPending() {
+  if (!pending) return;
+  pending = false;
+  // Bodies first, so the colliders below them find them.
+  while (!pendingBodies.empty() || !pendingColliders.empty()) {
+    std::vector<Ref<Rigidbody>> bodiesNow;
+    bodiesNow.swap(pendingBodies);
+    for (auto& r : bodiesNow)
+      if (Rigidbody* b = r.get(); b && b->isActiveAndEnabled() && !PhysicsAccess::Rec(*b))
+        CreateBody(*b);
+    std::vector<Ref<Collider>> collidersNow;
+    collidersNow.swap(pendingColliders);
+    for (auto& r : collidersNow)
+      if (Collider* c = r.get(); c && c->isActiveAndEnabled() && !PhysicsAccess::Rec(*c))
+        CreateCollider(*c);
+  }
+  if (anyDirty) {
+    anyDirty = false;
+    for (auto& b : bodies)
+      if (b->dirty) RebuildBody(*b);
+  }
+  pending = false;
+}
+
+void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
+  auto rec = std::make_unique<BodyRec>();
+  BodyRec& b = *rec;
+  b.owner = &rb;
+  b.index = bodies.size();
+  b.compound = std::make_unique<btCompoundShape>(true, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.compound.get());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+  b.fields = ReadFields(rb);
+  b.dirty = true;
+  anyDirty = true;
+  PhysicsAccess::SetRec(rb, &b);
+  bodies.push_back(std::move(rec));
+  // Colliders below that were static (or on an outer body) now belong to this one.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+    ColliderRec* cr = PhysicsAccess::Rec(*c);
+    if (!cr || (cr->body && cr->body->owner == &rb)) continue;
+    if (FindBody(*c) != &rb) continue;
+    RemoveCollider(*cr);
+    QueueCollider(*c);
+  }
+}
+
+void PhysicsWorld::Impl::ReadParams(ColliderRec& r) {
+  const Collider& c = *r.owner;
+  r.center = c.center;
+  switch (c.shape()) {
+    case Collider::Shape::Box:
+      r.size = static_cast<const BoxCollider&>(c).size;
+      break;
+    case Collider::Shape::Sphere:
+      r.radius = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      r.radius = cap.radius;
+      r.height = cap.height;
+      r.direction = cap.direction;
+      break;
+    }
+  }
+}
+
+bool PhysicsWorld::Impl::ParamsChanged(const ColliderRec& r) const {
+  const Collider& c = *r.owner;
+  if (c.center != r.center) return true;
+  switch (c.shape()) {
+    case Collider::Shape::Box:
+      return static_cast<const BoxCollider&>(c).size != r.size;
+    case Collider::Shape::Sphere:
+      return static_cast<const SphereCollider&>(c).radius != r.radius;
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return cap.radius != r.radius || cap.height != r.height || cap.direction != r.direction;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
+  const WorldShape& s = r.shape;
+  std::unique_ptr<btCollisionShape> shape;
+  switch (s.kind) {
+    case Collider::Shape::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBt(s.half));
+      // Bullet rounds box corners by the margin; keep it small against small boxes.
+      float minHalf = std::min({s.half.x, s.half.y, s.half.z});
+      box->setMargin(std::clamp(minHalf * 0.5f, 1e-4f, 0.04f));
+      shape = std::move(box);
+      break;
+    }
+    case Collider::Shape::Sphere:
+      shape = std::make_unique<btSphereShape>(s.radius);
+      break;
+    case Collider::Shape::Capsule:
+      if (s.halfSegment <= 0.0f)
+        shape = std::make_unique<btSphereShape>(s.radius);
+      else if (s.axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfSegment);
+      else if (s.axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfSegment);
+      else
+        shape = std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
+      break;
+  }
+  r.btShape = std::move(shape);
+}
+
+void PhysicsWorld::Impl::CreateCollider(Collider& c) {
+  Rigidbody* rb = FindBody(c);
+  BodyRec* body = rb ? PhysicsAccess::Rec(*rb) : nullptr;
+  if (rb && !body) {
+    CreateBody(*rb);
+    body = PhysicsAccess::Rec(*rb);
+  }
+  auto rec = std::make_unique<ColliderRec>();
+  ColliderRec& r = *rec;
+  r.owner = &c;
+  r.serial = nextSerial++;
+  r.index = colliders.size();
+  r.layer = c.gameObject().layer();
+  r.trigger = c.isTrigger;
+  ReadParams(r);
+  const Transform& t = c.transform();
+  r.version = t.version();
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  r.scale = t.lossyScale();
+  r.shape = MakeWorldShape(c, p, q, r.scale);
+  BuildShape(r);
+  PhysicsAccess::SetRec(c, &r);
+  colliders.push_back(std::move(rec));
+  if (body) {
+    r.body = body;
+    const Transform& bt = body->owner->transform();
+    Quat inv = glm::inverse(bt.rotation());
+    r.localPos = inv * (r.shape.pos - bt.position());
+    r.localRot = glm::normalize(inv * q);
+  }
+  if (r.trigger || !body) {
+    AddOwnObject(r);
+    if (body) body->triggers.push_back(&r);
+  } else {
+    body->solids.push_back(&r);
+    body->dirty = true;
+    anyDirty = true;
+    pending = true;
+  }
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
+  if (!r.object) {
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setUserPointer(&r);
+  }
+  btCollisionObject& o = *r.object;
+  o.setCollisionShape(r.btShape.get());
+  int kind = r.trigger ? (kTrigger | (r.body ? kAttached : 0)) : kStatic;
+  o.setUserIndex(kind);
+  o.setUserIndex2(r.layer);
+  int flags = o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+  if (r.trigger)
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  else
+    flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setWorldTransform(ToBt(r.shape.pos, ShapeRotation(r)));
+  world.addCollisionObject(&o, LayerBit(r.layer), -1);
+  o.setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderRec& r) {
+  r.object->setWorldTransform(ToBt(r.shape.pos, ShapeRotation(r)));
+  world.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::DestroyColliderRec(ColliderRec& rec) {
+  PhysicsAccess::SetRec(*rec.owner, nullptr);
+  size_t i = rec.index;
+  if (i + 1 != colliders.size()) {
+    std::swap(colliders[i], colliders.back());
+    colliders[i]->index = i;
+  }
+  colliders.pop_back();
+}
+
+void PhysicsWorld::Impl::RemoveCollider(ColliderRec& rec) {
+  BodyRec* b = rec.body;
+  if (rec.object) {
+    world.removeCollisionObject(rec.object.get());
+    if (b) EraseValue(b->triggers, &rec);
+  } else if (b) {
+    EraseValue(b->solids, &rec);
+    RebuildBody(*b);  // at once: the compound must not keep the shape about to be freed
+  }
+  DestroyColliderRec(rec);
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
+  if (b.inWorld) world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  // Its colliders go back to the queue: they become static or join an outer body.
+  std::vector<ColliderRec*> attached = b.solids;
+  attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+  b.solids.clear();
+  b.triggers.clear();
+  for (ColliderRec* cr : attached) {
+    Collider* c = cr->owner;
+    if (cr->object) world.removeCollisionObject(cr->object.get());
+    DestroyColliderRec(*cr);
+    if (c->isActiveAndEnabled()) QueueCollider(*c);
+  }
+  Rigidbody& rb = *b.owner;
+  PhysicsAccess::HeldVelocity(rb) = Vec3(0.0f);
+  PhysicsAccess::HeldAngularVelocity(rb) = Vec3(0.0f);
+  PhysicsAccess::SetRec(rb, nullptr);
+  size_t i = b.index;
+  if (i + 1 != bodies.size()) {
+    std::swap(bodies[i], bodies.back());
+    bodies[i]->index = i;
+  }
+  bodies.pop_back();
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
+  bool fresh = !b.added;
+  Vec3 keepV(0.0f), keepW(0.0f);
+  if (b.inWorld) {
+    keepV = FromBt(b.body->getLinearVelocity());
+    keepW = FromBt(b.body->getAngularVelocity());
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+  bool wasKinematic = b.body->isKinematicObject();
+  while (b.compound->getNumChildShapes() > 0)
+    b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+  btCollisionShape* shape = b.compound.get();
+  b.offset.setIdentity();
+  if (b.solids.size() == 1) {
+    // A lone collider is the body's shape and its pose the body's frame.
+    const ColliderRec& s = *b.solids[0];
+    b.offset = ToBt(s.localPos, s.localRot);
+    shape = s.btShape.get();
+  } else {
+    for (ColliderRec* s : b.solids)
+      b.compound->addChildShape(ToBt(s->localPos, s->localRot), s->btShape.get());
+    b.compound->recalculateLocalAabb();
+  }
+  b.body->setCollisionShape(shape);
+  b.fields = ReadFields(*b.owner);
+  ApplyFields(b);
+  Transform& t = b.owner->transform();
+  btTransform pose = ToBt(t.position(), t.rotation()) * b.offset;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.version = t.version();
+  AddBodyToWorld(b);
+  b.dirty = false;
+  b.added = true;
+
+  Rigidbody& rb = *b.owner;
+  if (b.fields.kinematic || (wasKinematic && !fresh)) {  // turning dynamic: starts at rest
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  } else if (fresh) {
+    Vec3& dv = PhysicsAccess::HeldImpulse(rb);
+    Vec3& f = PhysicsAccess::HeldForce(rb);
+    b.body->setLinearVelocity(ToBt(PhysicsAccess::HeldVelocity(rb) + dv));
+    b.body->setAngularVelocity(ToBt(PhysicsAccess::HeldAngularVelocity(rb)));
+    b.body->applyCentralForce(ToBt(f));
+    dv = f = Vec3(0.0f);
+  } else {
+    b.body->setLinearVelocity(ToBt(keepV));
+    b.body->setAngularVelocity(ToBt(keepW));
+  }
+  PlaceAttached(b, t.position(), t.rotation());
+}
+
+void PhysicsWorld::Impl::ApplyFields(BodyRec& b) {
+  const BodyFields& f = b.fields;
+  btRigidBody& rb = *b.body;
+  int flags = rb.getCollisionFlags();
+  if (f.kinematic) {
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));  // marks it static for Bullet too, as it expects
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    rb.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    float m = std::max(f.mass, 1e-4f);
+    btVector3 inertia(m * 0.1f, m * 0.1f, m * 0.1f);
+    if (!b.solids.empty()) rb.getCollisionShape()->calculateLocalInertia(m, inertia);
+    rb.setMassProps(m, inertia);
+  }
+  rb.updateInertiaTensor();
+  // drag is a rate per second; Bullet's damping is the fraction lost per second.
+  rb.setDamping(1.0f - std::exp(-std::max(0.0f, f.drag)),
+                1.0f - std::exp(-std::max(0.0f, f.angularDrag)));
+  auto keep = [&](int bit) { return (f.constraints & bit) ? 0.0f : 1.0f; };
+  rb.setLinearFactor(
+      btVector3(keep(kFreezePositionX), keep(kFreezePositionY), keep(kFreezePositionZ)));
+  rb.setAngularFactor(
+      btVector3(keep(kFreezeRotationX), keep(kFreezeRotationY), keep(kFreezeRotationZ)));
+  if (f.useGravity && !f.kinematic) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(ToBt(gravity));
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  // Fast falls: Bullet sweeps a sphere from the body's origin, so only a lone shape (whose centre
+  // is that origin) can use it without catching on the floor early.
+  if (!f.kinematic && b.solids.size() == 1) {
+    float r = InscribedRadius(b.solids[0]->shape);
+    rb.setCcdMotionThreshold(r * 0.5f);
+    rb.setCcdSweptSphereRadius(r * 0.9f);
+  } else {
+    rb.setCcdMotionThreshold(0.0f);
+    rb.setCcdSweptSphereRadius(0.0f);
+  }
+}
+
+void PhysicsWorld::Impl::RefreshBodyGroup(BodyRec& b) {
+  int group = LayerBit(b.fields.layer);
+  for (const ColliderRec* s : b.solids) group |= LayerBit(s->layer);
+  if (btBroadphaseProxy* p = b.body->getBroadphaseHandle()) p->m_collisionFilterGroup = group;
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(BodyRec& b) {
+  b.body->setUserIndex(kBody | (b.fields.kinematic ? kKinematic : 0));
+  b.body->setUserIndex2(b.fields.layer);
+  int group = LayerBit(b.fields.layer);
+  for (const ColliderRec* s : b.solids) group |= LayerBit(s->layer);
+  world.addRigidBody(b.body.get(), group, -1);
+  // Kinematic bodies sleep unless moved by MovePosition: Bullet then skips them in every pass,
+  // and the world moves their bounds itself when their transforms move them.
+  b.body->forceActivationState(b.fields.kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::ReAddAll() {
+  // Pairs are filtered when they are made: remaking them applies a changed collision matrix.
+  for (auto& b : bodies) {
+    if (!b->inWorld) continue;
+    world.removeRigidBody(b->body.get());
+    AddBodyToWorld(*b);
+  }
+  for (auto& r : colliders) {
+    if (!r->object) continue;
+    world.removeCollisionObject(r->object.get());
+    world.addCollisionObject(r->object.get(), LayerBit(r->layer), -1);
+    r->object->setActivationState(ISLAND_SLEEPING);
+  }
+}
+
+// ---- Impl: keeping in step with the scene ---------------------------------------------------
+
+void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
+  BodyFields f = ReadFields(*b.owner);
+  if (!(f == b.fields)) {
+    bool rebuild = f.kinematic != b.fields.kinematic || f.mass != b.fields.mass ||
+                   f.layer != b.fields.layer;
+    if (rebuild) {
+      b.dirty = true;
+      anyDirty = true;
+      pending = true;
+    } else {
+      b.fields = f;
+      ApplyFields(b);
+    }
+  }
+  Transform& t = b.owner->transform();
+  if (t.version() == b.version || !b.inWorld) return;
+  // Moved by its transform (a tween, a parent, a teleport): the body follows without pushing.
+  b.version = t.version();
+  btTransform pose = ToBt(t.position(), t.rotation()) * b.offset;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
+  Collider& c = *r.owner;
+  int layer = c.gameObject().layer();
+  if (layer != r.layer) {
+    r.layer = layer;
+    if (r.object) {
+      world.removeCollisionObject(r.object.get());
+      AddOwnObject(r);
+    } else if (r.body) {
+      RefreshBodyGroup(*r.body);
+    }
+  }
+  bool reshape = ParamsChanged(r);
+  Transform& t = c.transform();
+  bool moved = t.version() != r.version;
+  if (!reshape && !moved) return;
+  r.version = t.version();
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  if (moved) {
+    Vec3 s = t.lossyScale();
+    if (s != r.scale) {
+      r.scale = s;
+      reshape = true;
+    }
+  }
+  ReadParams(r);
+  r.shape = MakeWorldShape(c, p, q, r.scale);
+  BodyRec* b = r.body;
+  bool localChanged = false;
+  if (b) {
+    const Transform& bt = b->owner->transform();
+    Vec3 lp;
+    Quat lq;
+    if (&bt == &t) {
+      lp = r.scale * c.center;
+      lq = IdentityQuat();
+    } else {
+      Quat inv = glm::inverse(bt.rotation());
+      lp = inv * (r.shape.pos - bt.position());
+      lq = glm::normalize(inv * q);
+    }
+    localChanged = !NearPos(lp, r.localPos) || !NearRot(lq, r.localRot);
+    if (localChanged || reshape) {
+      r.localPos = lp;
+      r.localRot = lq;
+    }
+  }
+  if (b && !r.object) {
+    if (reshape) {
+      // Out of the world before the compound lets go of the old shape.
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+      b->inWorld = false;
+      b->body->setCollisionShape(b->compound.get());
+      while (b->compound->getNumChildShapes() > 0)
+        b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
+      BuildShape(r);
+    }
+    if (reshape || localChanged) {
+      b->dirty = true;
+      anyDirty = true;
+      pending = true;
+    }
+    return;
+  }
+  if (reshape) {
+    world.removeCollisionObject(r.object.get());
+    BuildShape(r);
+    AddOwnObject(r);
+  }
+  PlaceOwnObject(r);
+}
+
+void PhysicsWorld::Impl::Sync() {
+  ProcessPending();
+  const Settings& s = GetSettings();
+  if (s.matrixVersion != matrixVersion) {
+    matrixVersion = s.matrixVersion;
+    ReAddAll();
+  }
+  if (s.gravity != gravity) {
+    gravity = s.gravity;
+    world.setGravity(ToBt(gravity));
+  }
+  for (auto& b : bodies) SyncBody(*b);
+  // A collider that turned into (or out of) a trigger joins again from scratch.
+  std::vector<Collider*> rejoin;
+  for (auto& r : colliders) {
+    if (r->owner->isTrigger != r->trigger)
+      rejoin.push_back(r->owner);
+    else
+      SyncCollider(*r);
+  }
+  for (Collider* c : rejoin) {
+    RemoveCollider(*PhysicsAccess::Rec(*c));
+    QueueCollider(*c);
+  }
+  ProcessPending();
+  syncedFrame = Time::frameCount();
+}
+
+void PhysicsWorld::Impl::PrepareQuery() {
+  if (GetSettings().autoSync || Time::frameCount() != syncedFrame)
+    Sync();
+  else if (pending)
+    ProcessPending();
+}
+
+// ---- Impl: the step -------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Step(float dt) {
+  Sync();
+  ApplyMoves();
+  if (dt > 0.0f) world.stepSimulation(dt, 0);
+  WriteBack();
+  Triggers();
+}
+
+void PhysicsWorld::Impl::ApplyMoves() {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    b.moved = false;
+    Rigidbody& rb = *b.owner;
+    if (!PhysicsAccess::HasMove(rb)) continue;
+    btTransform target = b.body->getWorldTransform() * b.offset.inverse();
+    Vec3 p;
+    Quat q;
+    if (PhysicsAccess::TakeMovePosition(rb, p)) target.setOrigin(ToBt(p));
+    if (PhysicsAccess::TakeMoveRotation(rb, q)) target.setRotation(ToBt(q));
+    if (!b.inWorld) continue;
+    if (b.fields.kinematic) {
+      // Only the world pose: Bullet derives the push velocity from the previous one.
+      b.body->forceActivationState(ACTIVE_TAG);
+      b.body->setWorldTransform(target * b.offset);
+      b.moved = true;
+    } else {
+      MoveDynamic(b, target);
+    }
+  }
+}
+
+namespace {
+// What a dynamic body's move may run into: solid, not itself, on a layer it collides with, and
+// facing the move (a floor under a walking body is not in its way).
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btCollisionObject* me, int layer)
+      : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(me), layer(layer) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self || (o->getUserIndex() & kTrigger)) return false;
+    return !GetSettings().Ignores(layer, o->getUserIndex2());
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+    btVector3 n = inWorld ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                r.m_hitNormalLocal;
+    if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, inWorld);
+  }
+  const btCollisionObject* self;
+  int layer;
+  btVector3 dir{0, 0, 0};
+};
+}  // namespace
+
+void PhysicsWorld::Impl::MoveDynamic(BodyRec& b, const btTransform& targetObject) {
+  btTransform to = targetObject * b.offset;
+  btQuaternion rot = to.getRotation();
+  btVector3 pos = b.body->getWorldTransform().getOrigin();
+  btVector3 remaining = to.getOrigin() - pos;
+  // Sweep, stop at what is in the way, slide along it with what is left; a few rounds at most.
+  for (int round = 0; round < 3 && !b.solids.empty(); ++round) {
+    btScalar len = remaining.length();
+    if (len < 1e-6f) break;
+    SweepCallback cb(b.body.get(), b.fields.layer);
+    cb.dir = remaining / len;
+    btTransform from(rot, pos), dest(rot, pos + remaining);
+    for (const ColliderRec* s : b.solids) {
+      const auto* shape = static_cast<const btConvexShape*>(s->btShape.get());
+      if (b.solids.size() == 1) {
+        world.convexSweepTest(shape, from, dest, cb);
+      } else {
+        btTransform local = ToBt(s->localPos, s->localRot);
+        world.convexSweepTest(shape, from * local, dest * local, cb);
+      }
+    }
+    if (!cb.m_hitCollisionObject) {
+      pos += remaining;
+      remaining.setZero();
+      break;
+    }
+    btScalar f = cb.m_closestHitFraction;
+    pos += cb.dir * std::max<btScalar>(0.0f, f * len - kSkin);
+    btVector3 n = cb.m_hitNormalWorld.normalized();
+    btVector3 rest = remaining * (1.0f - f);
+    remaining = rest - n * rest.dot(n);
+  }
+  if (b.solids.empty()) pos = to.getOrigin();
+  btTransform result(rot, pos);
+  b.body->setWorldTransform(result);
+  b.body->setInterpolationWorldTransform(result);
+  b.body->activate(true);
+  world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::Impl::PlaceAttached(BodyRec& b, const Vec3& objPos, const Quat& objRot) {
+  for (ColliderRec* s : b.solids) {
+    SetPose(*s, objPos + objRot * s->localPos, objRot * s->localRot);
+    s->version = s->owner->transform().version();
+  }
+  for (ColliderRec* tr : b.triggers) {
+    SetPose(*tr, objPos + objRot * tr->localPos, objRot * tr->localRot);
+    tr->version = tr->owner->transform().version();
+    PlaceOwnObject(*tr);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    if (!b.inWorld || (b.fields.kinematic && !b.moved)) continue;
+    btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
+    Vec3 p = FromBt(pose.getOrigin());
+    Quat q = glm::normalize(FromBt(pose.getRotation()));
+    Transform& t = b.owner->transform();
+    t.SetPositionAndRotation(p, q);
+    b.version = t.version();
+    PlaceAttached(b, p, q);
+    if (b.fields.kinematic) {
+      // Back to sleep, and no leftover push for the next step.
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+      b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+      b.body->forceActivationState(ISLAND_SLEEPING);
+    }
+  }
+}
+
+// ---- Impl: triggers -------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Triggers() {
+  // Broadphase pairs are bounding-box overlaps; the shapes decide.
+  touchScratch.clear();
+  const btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    bool ta = a->getUserIndex() & kTrigger, tb = b->getUserIndex() & kTrigger;
+    if (ta == tb) continue;
+    const btCollisionObject* other = ta ? b : a;
+    auto* tr = static_cast<ColliderRec*>((ta ? a : b)->getUserPointer());
+    auto touch = [&](ColliderRec* oc) {
+      if (ShapesOverlap(tr->shape, oc->shape))
+        touchScratch.push_back({(uint64_t(tr->serial) << 32) | oc->serial, tr, oc});
+    };
+    if (other->getUserIndex() & kBody) {
+      for (ColliderRec* s : static_cast<BodyRec*>(other->getUserPointer())->solids) touch(s);
+    } else {
+      touch(static_cast<ColliderRec*>(other->getUserPointer()));
+    }
+  }
+  std::sort(touchScratch.begin(), touchScratch.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  touchScratch.erase(std::unique(touchScratch.begin(), touchScratch.end(),
+                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                     touchScratch.end());
+  entries.clear();
+  keysScratch.clear();
+  size_t j = 0;
+  for (const Touch& t : touchScratch) {
+    keysScratch.push_back(t.key);
+    while (j < touching.size() && touching[j] < t.key) ++j;
+    if (j < touching.size() && touching[j] == t.key) continue;
+    entries.push_back({Ref<Collider>(t.trigger->owner), Ref<Collider>(t.other->owner)});
+  }
+  touching.swap(keysScratch);
+  if (entries.empty()) return;
+  // Handlers may switch objects off or destroy them: the records may go, the Refs stay safe.
+  std::vector<Entry> now;
+  now.swap(entries);
+  for (const Entry& e : now) {
+    Collider* trig = e.trigger.get();
+    Collider* other = e.other.get();
+    if (!trig || !other || !trig->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    Deliver(*other, e.trigger);  // the body's side first: it gets the trigger
+    trig = e.trigger.get();
+    other = e.other.get();
+    if (!trig || !other || !trig->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    Deliver(*trig, e.other);
+  }
+  if (entries.empty()) entries.swap(now);  // keep the capacity
+}
+
+void PhysicsWorld::Impl::Deliver(Collider& self, const Ref<Collider>& other) {
+  Ref<GameObject> object(&self.gameObject());
+  Rigidbody* rb = self.attachedRigidbody();
+  Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject()
+                                                                           : nullptr);
+  SendEnter(object, other);
+  SendEnter(bodyObject, other);
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+// Canvas drawing.
+#include "engine/render/canvas_pass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/scene_gather.h"
+
+namespace eng::render {
+
+CanvasPass::~CanvasPass() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+int CanvasPass::Draw(const std::vector<UIDrawList>& lists, int width, int height,
+                     GLuint quadProgram, GLint viewProjUniform, PassCounters& counters) {
+  vertices_.clear();
+  batches_.clear();
+  const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f,
+                                      static_cast<float>(height), -1.0f, 1.0f);
+  for (const UIDrawList& list : lists) {
+    if (list.renderMode == RenderMode::WorldSpace || list.indices.empty()) continue;
+    Mat4 vp = screen;
+    if (list.renderMode == RenderMode::ScreenSpaceCamera) {
+      const Camera* cam = list.camera.get();
+      if (!cam) cam = Camera::main();
+      if (!cam) continue;
+      vp = cam->projectionMatrix() * cam->viewMatrix();
+    }
+    const size_t first = vertices_.size();
+    AppendUIList(vertices_, list);
+    const size_t count = vertices_.size() - first;
+    if (count == 0) continue;
+    if (!batches_.empty() && batches_.back().viewProj == vp) {
+      batches_.back().count += count;
+    } else {
+      batches_.push_back(Batch{vp, first, count});
+    }
+  }
+  if (vertices_.empty()) return 0;
+
+  buffer_.Upload(vertices_.data(), vertices_.size() * sizeof(QuadVertex));
+  if (!vao_) vao_ = MakeQuadVao(buffer_.id());
+  glUseProgram(quadProgram);
+  glBindVertexArray(vao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Batch& b : batches_) {
+    glUniformMatrix4fv(viewProjUniform, 1, GL_FALSE, glm::value_ptr(b.viewProj));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++counters.drawCalls;
+    counters.triangles += static_cast<int>(b.count / 3);
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return static_cast<int>(vertices_.size() / 6);
+}
+
+}  // namespace eng::render

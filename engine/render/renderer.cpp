@@ -1,0 +1,225 @@
+// Frame setup, the two 3-D passes, the canvases, the statistics overlay and read-back.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/canvas_pass.h"
+#include "engine/render/debug_text.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl.h"
+#include "engine/render/gpu_mesh.h"
+#include "engine/render/scene_gather.h"
+#include "engine/render/shaders.h"
+#include "engine/render/textures.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/ui_draw.h"
+
+namespace eng::render {
+
+struct Renderer::Impl {
+  GlProgram lit;
+  GlProgram quad;
+  MeshCache meshes;
+  DrawList list;
+  Textures textures;
+  CanvasPass canvases;
+  SceneGather gather;
+  std::vector<GatherHook> hooks;
+  std::vector<UIDrawList> uiLists;
+  std::vector<QuadVertex> overlay;
+  StreamBuffer overlayBuffer;
+  GLuint overlayVao = 0;
+  int width = 1;
+  int height = 1;
+
+  void SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos);
+  void SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog);
+  void DrawOverlay(const FrameStats& stats, PassCounters& counters);
+};
+
+namespace {
+Vec3 ToLinear(const Color& c) { return glm::pow(glm::max(Vec3(c), Vec3(0.0f)), Vec3(2.2f)); }
+}  // namespace
+
+void Renderer::Impl::SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos) {
+  const RenderSettings& s = RenderSettings::Get();
+  GLuint p = lit.id();
+  glUseProgram(p);
+  glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+  Vec3 toLight = Normalized(-s.lightDirection);
+  if (toLight == Vec3(0.0f)) toLight = Vec3(0, 1, 0);
+  glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
+  Vec3 light = ToLinear(s.lightColor) * s.lightIntensity;
+  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(light));
+  Vec3 sky = ToLinear(s.ambientSky), ground = ToLinear(s.ambientGround);
+  glUniform3fv(lit.Uniform("uAmbientSky"), 1, glm::value_ptr(sky));
+  glUniform3fv(lit.Uniform("uAmbientGround"), 1, glm::value_ptr(ground));
+  float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
+  glUniform4f(lit.Uniform("uFog"), s.fogStart, 1.0f / range, s.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
+  float depth = s.fogHeightTop - s.fogHeightBottom;
+  glUniform3f(lit.Uniform("uHeightFog"), s.fogHeightTop, depth > 1e-3f ? 1.0f / depth : 0.0f,
+              depth > 1e-3f ? 1.0f : 0.0f);
+  glUniform3fv(lit.Uniform("uHeightFogColor"), 1, glm::value_ptr(Vec3(s.fogHeightColor)));
+  (void)p;
+}
+
+void Renderer::Impl::SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog) {
+  const RenderSettings& s = RenderSettings::Get();
+  glUseProgram(quad.id());
+  glUniformMatrix4fv(quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(quad.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+  float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
+  glUniform4f(quad.Uniform("uFog"), s.fogStart, 1.0f / range, fog && s.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(quad.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
+  glUniform1i(quad.Uniform("uAtlas"), 0);
+  glUniform1i(quad.Uniform("uGlyphs"), 1);
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() {
+  if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
+}
+
+std::unique_ptr<Renderer> Renderer::Create() {
+  std::unique_ptr<Renderer> r(new Renderer());
+  Impl& m = *r->impl_;
+  m.lit = GlProgram("lit", kLitVertex, kLitFragment);
+  m.quad = GlProgram("quad", kQuadVertex, kQuadFragment);
+  if (!m.lit.valid() || !m.quad.valid()) return nullptr;
+  m.textures.Init();
+  CheckGl("renderer set-up");
+  return r;
+}
+
+void Renderer::AddGatherHook(GatherHook hook) { impl_->hooks.push_back(std::move(hook)); }
+
+void Renderer::DrawFrame(int width, int height) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  Impl& m = *impl_;
+  m.width = std::max(1, width);
+  m.height = std::max(1, height);
+  FrameStats& stats = FrameStats::Last();
+  PassCounters counters;
+  stats.objects = 0;
+  stats.uiQuads = 0;
+
+  if (Time::frameCount() % 120 == 0) m.meshes.Collect();
+  m.textures.Refresh();
+  m.textures.Bind();
+  UIDraw::Build(m.uiLists);
+
+  glViewport(0, 0, m.width, m.height);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  Camera* cam = Camera::main();
+  const Color clear = cam ? cam->backgroundColor : Camera().backgroundColor;
+  glClearColor(clear.x, clear.y, clear.z, 1.0f);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  if (cam) {
+    const Mat4 view = cam->viewMatrix();
+    const Mat4 viewProj = cam->projectionMatrix() * view;
+    const Vec3 cameraPos = cam->transform().position();
+    m.list.Clear();
+    m.list.SetCamera(view, cameraPos);
+    stats.objects += m.gather.Gather(m.list, m.meshes, *cam, m.uiLists);
+    for (auto& hook : m.hooks) hook(m.list, m.meshes);
+    m.SetLitUniforms(viewProj, cameraPos);
+    m.SetQuadUniforms(viewProj, cameraPos, true);
+    m.list.Draw(DrawList::Programs{m.lit.id(), m.lit.Uniform("uUnlit"), m.quad.id()}, counters);
+  }
+
+  // Canvases and the overlay: pixels, bottom-left origin.
+  const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(m.width), 0.0f,
+                                      static_cast<float>(m.height), -1.0f, 1.0f);
+  m.SetQuadUniforms(screen, Vec3(0.0f), false);
+  stats.uiQuads = m.canvases.Draw(m.uiLists, m.width, m.height, m.quad.id(),
+                                  m.quad.Uniform("uViewProj"), counters);
+  for (const UIDrawList& l : m.uiLists)
+    stats.objects += l.renderMode != RenderMode::WorldSpace ? l.graphics : 0;
+  glUseProgram(m.quad.id());
+  glUniformMatrix4fv(m.quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(screen));
+
+  if (showStats) m.DrawOverlay(stats, counters);
+
+  stats.frame = Time::frameCount();
+  stats.drawCalls = counters.drawCalls;
+  stats.triangles = counters.triangles;
+  stats.renderCpuMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+  CheckGl("frame");
+}
+
+void Renderer::Impl::DrawOverlay(const FrameStats& stats, PassCounters& counters) {
+  char text[256];
+  std::snprintf(text, sizeof(text),
+                "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms\ndraw calls %d\nobjects %d  ui quads "
+                "%d\ntriangles %d",
+                stats.frameMs, stats.frameMs > 0.0f ? 1000.0f / stats.frameMs : 0.0f,
+                stats.renderCpuMs, counters.drawCalls + 1, stats.objects, stats.uiQuads,
+                counters.triangles);
+  const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 640.0f));
+  overlay.clear();
+  BuildDebugText(overlay, text, Vec2(8.0f * scale, static_cast<float>(height) - 8.0f * scale),
+                 scale);
+  if (overlay.empty()) return;
+  overlayBuffer.Upload(overlay.data(), overlay.size() * sizeof(QuadVertex));
+  if (!overlayVao) overlayVao = MakeQuadVao(overlayBuffer.id());
+  glBindVertexArray(overlayVao);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay.size()));
+  ++counters.drawCalls;
+  glBindVertexArray(0);
+}
+
+Picture Renderer::ReadPixels(int channels) const {
+  Picture p;
+  p.width = impl_->width;
+  p.height = impl_->height;
+  p.channels = channels == 4 ? 4 : 3;
+  std::vector<uint8_t> rgba(static_cast<size_t>(p.width) * p.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height * p.channels);
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* src = rgba.data() + static_cast<size_t>(p.height - 1 - y) * p.width * 4;
+    uint8_t* dst = p.pixels.data() + static_cast<size_t>(y) * p.width * p.channels;
+    for (int x = 0; x < p.width; ++x) {
+      for (int c = 0; c < p.channels; ++c) dst[x * p.channels + c] = src[x * 4 + c];
+      if (p.channels == 4) dst[x * 4 + 3] = 255;
+    }
+  }
+  return p;
+}
+
+// ---- RenderModule ----------------------------------------------------------------------------
+
+RenderModule::RenderModule(Engine& engine, Renderer& renderer)
+    : engine_(&engine), renderer_(&renderer) {
+  engine_->AddModule(this);
+  ScreenCapture::SetProvider([this] { return renderer_->ReadPixels(3); });
+}
+
+RenderModule::~RenderModule() {
+  engine_->RemoveModule(this);
+  ScreenCapture::SetProvider(nullptr);
+}
+
+void RenderModule::Render() {
+  if (!visible) return;
+  renderer_->DrawFrame(width_, height_);
+  ScreenCapture::ServePending();
+}
+
+}  // namespace eng::render

@@ -1,0 +1,239 @@
+// The desktop main loop.
+#include "engine/sdl/game_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/audio/audio_system.h"
+#include "engine/render/renderer.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_input.h"
+#include "platform/app.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui_events.h"
+
+namespace eng::sdl {
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseInt(const std::string& s, int64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+
+// Sleeps out what is left of a frame at `fps` frames per second since the previous call. Measured
+// from the last frame's start, not on a fixed schedule, so when vsync already paces the frames
+// there is nothing left to sleep and the two never fight. SDL_Delay sleeps whole milliseconds.
+class FramePacer {
+ public:
+  void Wait(int fps) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (fps > 0 && last_ != 0) {
+      const double leftMs = 1000.0 / fps - static_cast<double>(now - last_) * 1000.0 / freq;
+      if (leftMs >= 1.0) {
+        SDL_Delay(static_cast<Uint32>(leftMs + 0.5));
+        now = SDL_GetPerformanceCounter();
+      }
+    }
+    last_ = now;
+  }
+
+ private:
+  uint64_t last_ = 0;
+};
+}  // namespace
+
+const char* GameLoopOptions::Usage() {
+  return "  --screenshot FILE   write a PNG of the frame shown after --after seconds, then quit\n"
+         "  --after SECONDS     when to take the screenshot (default 0: the first frame)\n"
+         "  --size WxH          window size in screen points (default 540x960)\n"
+         "  --frames N          quit after N frames\n"
+         "  --no-audio          do not open an audio device\n"
+         "  --no-vsync          do not wait for the display between frames\n"
+         "  --stats             start with the statistics overlay on (F3 toggles it)\n";
+}
+
+bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* error) {
+  std::vector<std::string> rest;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      screenshotPath = v;
+    } else if (a == "--after") {
+      double s = 0.0;
+      if (!value(v) || !ParseNumber(v, s) || s < 0.0) return fail("--after needs seconds >= 0");
+      screenshotAfter = s;
+    } else if (a == "--size") {
+      int64_t w = 0, h = 0;
+      size_t x = std::string::npos;
+      if (value(v)) x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 16384 || h > 16384)
+        return fail("--size needs WIDTHxHEIGHT, for example 540x960");
+      window.width = static_cast<int>(w);
+      window.height = static_cast<int>(h);
+    } else if (a == "--frames") {
+      int64_t n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 1) return fail("--frames needs a count >= 1");
+      maxFrames = n;
+    } else if (a == "--no-audio") {
+      audio = false;
+    } else if (a == "--no-vsync") {
+      window.vsync = false;
+    } else if (a == "--stats") {
+      showStats = true;
+    } else {
+      rest.push_back(a);
+    }
+  }
+  args = std::move(rest);
+  return true;
+}
+
+int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
+  WindowError error = WindowError::None;
+  std::string why;
+  WindowOptions wo = options.window;
+  // A screenshot run needs no one to look at it: SDL's own offscreen fallback will do.
+  if (!options.screenshotPath.empty()) wo.allowOffscreen = true;
+  std::unique_ptr<Window> window = Window::Open(wo, &error, &why);
+  if (!window) {
+    if (error == WindowError::NoDisplay) {
+      std::fprintf(stderr, "%s\n", Window::NoDisplayMessage());
+      Log("window: ", why);
+      return kExitNoDisplay;
+    }
+    std::fprintf(stderr, "cannot start the renderer: %s\n", why.c_str());
+    return kExitFailure;
+  }
+  Log("window: ", window->drawableWidth(), "x", window->drawableHeight(), " pixels, driver ",
+      window->videoDriver(), window->vsync() ? ", vsync" : "");
+
+  std::unique_ptr<render::Renderer> renderer = render::Renderer::Create();
+  if (!renderer) {
+    std::fprintf(stderr, "cannot start the renderer: the OpenGL ES 3.0 shaders did not build\n");
+    return kExitFailure;
+  }
+  renderer->showStats = options.showStats;
+  render::RenderModule renderModule(engine, *renderer);
+  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
+
+  // Pointers go to whichever event system is current when they arrive.
+  PointerSink sink;
+  sink.down = [](int id, const Vec2& p) {
+    if (EventSystem* es = EventSystem::current()) es->PointerDown(id, p);
+  };
+  sink.move = [](int id, const Vec2& p) {
+    if (EventSystem* es = EventSystem::current()) es->PointerMove(id, p);
+  };
+  sink.up = [](int id, const Vec2& p) {
+    if (EventSystem* es = EventSystem::current()) es->PointerUp(id, p);
+  };
+  sink.cancel = [](int id) {
+    if (EventSystem* es = EventSystem::current()) es->PointerCancel(id);
+  };
+  InputFeeder feeder(sink);
+
+  // The game's audio system if it has one, else one of our own; without a device it stays silent.
+  std::unique_ptr<AudioSystem> ownAudio;
+  AudioSystem* audio = nullptr;
+  if (options.audio) {
+    audio = AudioSystem::Get();
+    if (!audio) audio = (ownAudio = std::make_unique<AudioSystem>(engine)).get();
+    audio->OpenDevice(OpenSdlAudio);
+  }
+
+  if (options.onStart) options.onStart();
+
+  bool screenshotRequested = false;
+  bool screenshotDone = false;
+  bool screenshotFailed = false;
+  FramePacer pacer;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  bool running = true;
+  int64_t frames = 0;
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3)
+        renderer->showStats = !renderer->showStats;
+      feeder.Handle(e, *window);
+    }
+    window->UpdateDrawableSize();
+    if (window->drawableWidth() != Screen::width() || window->drawableHeight() != Screen::height())
+      Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
+    renderModule.visible = !window->minimized();
+
+    if (!options.screenshotPath.empty() && !screenshotRequested &&
+        Time::unscaledTime() + 1e-9 >= options.screenshotAfter) {
+      screenshotRequested = true;
+      const std::string path = options.screenshotPath;
+      ScreenCapture::CaptureAfterFrame([&, path](const Picture& picture) {
+        screenshotDone = true;
+        if (!WriteFile(path, EncodeToPNG(picture))) {
+          std::fprintf(stderr, "cannot write the screenshot to %s\n", path.c_str());
+          screenshotFailed = true;
+          return;
+        }
+        Log("screenshot: ", path, " (", picture.width, "x", picture.height, ")");
+      });
+    }
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float dt =
+        static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+    last = now;
+    FrameStats::Last().frameMs = dt * 1000.0f;
+    engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
+    ++frames;
+    if (renderModule.visible) window->Swap();
+
+    if (Application::quitRequested()) running = false;
+    if (screenshotDone && options.quitAfterScreenshot) running = false;
+    if (options.maxFrames > 0 && frames >= options.maxFrames) running = false;
+    // Vsync paces visible frames; a target below the display's rate, an offscreen or minimised
+    // window, or no vsync sleep to the target (60 when the game sets none).
+    int fps = Time::targetFrameRate();
+    const bool vsynced = window->vsync() && renderModule.visible;
+    if (fps <= 0) fps = vsynced ? 0 : 60;
+    pacer.Wait(fps);
+  }
+  ScreenCapture::CancelPending();
+  // The device stops before the window and the context go.
+  if (audio && !ownAudio && AudioSystem::Get() == audio) audio->SetBackend(nullptr);
+  return screenshotFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace eng::sdl

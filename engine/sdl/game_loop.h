@@ -1,0 +1,45 @@
+// The desktop game's main loop: opens the window, the renderer and the audio device, feeds mouse,
+// touch and keyboard to eng::Input and the UI's pointer events, steps the engine once per frame,
+// draws, and presents. F3 toggles the statistics overlay; closing the window or
+// Application::Quit() ends the loop.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/window.h"
+#include "platform/engine.h"
+
+namespace eng::sdl {
+
+struct GameLoopOptions {
+  WindowOptions window;
+  // Writes a PNG of the frame drawn once `screenshotAfter` seconds of real game time have passed,
+  // then ends the loop (when quitAfterScreenshot).
+  std::string screenshotPath;
+  double screenshotAfter = 0.0;
+  bool quitAfterScreenshot = true;
+  bool audio = true;       // false: no audio device, the mixer runs silently
+  bool showStats = false;  // start with the F3 overlay on
+  int64_t maxFrames = 0;   // stop after this many frames (0: until quit)
+  // Runs once the window is open and Screen has its size, before the first frame (load the scene).
+  std::function<void()> onStart;
+
+  // Takes the options it knows out of `args` (leaving the rest for the program):
+  //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync  --stats
+  // False, with a message in `error`, on a missing or malformed value.
+  bool ParseArgs(std::vector<std::string>& args, std::string* error);
+  static const char* Usage();
+};
+
+// Exit statuses of RunGameLoop.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // no GL context, screenshot not written
+inline constexpr int kExitNoDisplay = 2;
+
+// Runs until quit; returns the process exit status. Prints Window::NoDisplayMessage() to stderr
+// and returns kExitNoDisplay when there is no display to open a window on.
+int RunGameLoop(Engine& engine, const GameLoopOptions& options);
+
+}  // namespace eng::sdl

@@ -1,0 +1,60 @@
+#include "mine/bag_view.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/currency_controller.h"
+#include "mine/character_view.h"
+#include "mine/lift_view.h"
+#include "mine/mine_locator.h"
+#include "mine/player_view.h"
+#include "mine/tool_view.h"
+#include "upgrades/camera_controller.h"
+#include "upgrades/point_pop_up_view.h"
+
+using namespace eng;
+
+void BagView::Awake() {
+  DiamondDemoView* demo = DiamondDemoView::Instance.get();
+  if (demo && diamondHolder) {
+    if (demo->steps.size() < 2) demo->steps.resize(2);
+    demo->steps[1] = diamondHolder;
+  }
+}
+
+void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
+  if (capacity == currentValue) {
+    ShowGold();
+    return;
+  }
+  if (!toolView) return;
+  if (capacity > currentValue) {
+    currentValue += toolView->capacity;
+    PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
+    if (body && body->self) {
+      ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f), 2,
+                     "+" + CurrencyController::NumberFormat(
+                               static_cast<int64_t>(std::trunc(toolView->capacity))));
+    }
+  }
+  if (capacity == currentValue) {
+    OnBagUpdate.Raise(BagStatus::Filled);
+    ShowGold();
+    if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
+  }
+  OnBagUpdate.Raise(BagStatus::Loading);
+}
+
+void BagView::Unload() {
+  if (currentValue > 0.0f) {
+    HideGold();
+    currentValue = 0.0f;
+  }
+}
+
+void BagView::UnloadFinish() {
+  if (LiftView* lift = mine::Lift()) lift->FillFinish();
+}
+
+void BagView::ShowGold() { mine::SetShown(gold, true); }
+void BagView::HideGold() { mine::SetShown(gold, false); }

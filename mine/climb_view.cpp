@@ -1,0 +1,94 @@
+#include "mine/climb_view.h"
+
+#include "core/constants.h"
+#include "mine/ladder_collider.h"
+#include "mine/player_view.h"
+#include "platform/physics.h"
+#include "platform/tween.h"
+
+using namespace eng;
+
+void ClimbView::Awake() {
+  if (!playerView) playerView = GetComponent<PlayerView>();
+}
+
+void ClimbView::FixedUpdate() {
+  if (!playerView) return;
+  GroundCheck();
+  LadderCheck();
+  LadderMovement();
+}
+
+void ClimbView::GroundCheck() {
+  playerView->isInGround = Physics::Raycast(transform().position() + groundCheckOffset,
+                                            Vec3(0, -1, 0), 1.8f, GroundMask);
+}
+
+void ClimbView::LadderCheck() {
+  if (!autoClimbing) return;
+  PlayerView& pv = *playerView;
+  Collider* hit = pv.MiddleHitCollider();
+  LadderCollider* ladder =
+      hit && pv.MiddleHitLayer() == Layers::Ladder ? hit->GetComponent<LadderCollider>() : nullptr;
+  if (!ladder) return;
+  const float x = InputDirection.x, z = InputDirection.z;
+  if (!canMove_ && !pv.climbing) {
+    bool start = ladder->top && z < 0.0f && x > z;
+    if (!start) start = (z > 0.8f && z > x) || (x < -0.5f && x < z);
+    if (start) StartClimbing(*ladder);
+    return;  // a start and a stop never happen in the same step
+  }
+  if (pv.climbing && canMove_) {
+    bool stop = ladder->top ? (z > 0.0f && z > x) || (x > 0.8f && x > z) : (x > 0.8f && x > z);
+    if (stop) StopClimbing(*ladder);
+  }
+}
+
+void ClimbView::LadderMovement() {
+  if (!canMove_) return;
+  const float z = InputDirection.z;
+  float step = 0.0f;
+  if (z > 0.0f) step = 1.0f;
+  if (z < 0.0f) step = playerView->isInGround ? 0.0f : -1.0f;
+  Vec3 p = transform().position();
+  p.y += Time::fixedDeltaTime() * 3.0f * step;
+  transform().SetPosition(p);
+  if (playerView->anim) playerView->anim->SetFloat(AnimationHash::ClimbSpeedHash, step);
+}
+
+void ClimbView::StartClimbing(LadderCollider& ladder, std::function<void()> onComplete) {
+  PlayerView& pv = *playerView;
+  pv.climbing = true;
+  if (pv.rb) pv.rb->isKinematic = true;
+  Tweens::Rotate(transform(), Euler(0, 180, 0), 0.3f);
+  if (pv.anim) pv.anim->SetBool(AnimationHash::Climbing, true);
+  pv.locationInfo = LocationInfo::Shaft;
+  pv.OnLocationChange.Raise(LocationInfo::Shaft);
+  pv.currentShaft = ladder.shaftView;
+  Vec3 target =
+      ladder.startPoint ? ladder.startPoint->transform().position() : transform().position();
+  Ref<ClimbView> self(this);
+  Tweens::Move(transform(), target, 0.3f).OnComplete([self, onComplete] {
+    if (!self) return;
+    self->canMove_ = true;
+    if (onComplete) onComplete();
+  });
+}
+
+void ClimbView::StopClimbing(LadderCollider& ladder, std::function<void()> onComplete) {
+  PlayerView& pv = *playerView;
+  canMove_ = false;
+  pv.locationInfo = ladder.top ? LocationInfo::Top : LocationInfo::Shaft;
+  pv.OnLocationChange.Raise(pv.locationInfo);
+  pv.currentShaft = ladder.shaftView;
+  if (pv.anim) pv.anim->SetBool(AnimationHash::Climbing, false);
+  Vec3 target = ladder.endPoint ? ladder.endPoint->transform().position() : transform().position();
+  Ref<ClimbView> self(this);
+  Tweens::Move(transform(), target, 0.3f).OnComplete([self, onComplete] {
+    if (!self || !self->playerView) return;
+    PlayerView& p = *self->playerView;
+    if (p.rb) p.rb->isKinematic = false;
+    p.climbing = false;
+    if (onComplete) onComplete();
+  });
+}

@@ -1,0 +1,70 @@
+#include "mine/collection_box_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mine/gold_effect_view.h"
+#include "mine/lift_view.h"
+#include "mine/mine_locator.h"
+#include "platform/render_data.h"
+#include "upgrades/point_pop_up_view.h"
+
+using namespace eng;
+
+namespace {
+constexpr int kGoldBurst = 1;
+constexpr int kPointPopUp = 2;
+int64_t Whole(float v) { return static_cast<int64_t>(std::trunc(v)); }
+}  // namespace
+
+void CollectionBoxView::Awake() {
+  if (!goldEffectView) return;
+  Ref<CollectionBoxView> self(this);
+  goldCompleted_ = goldEffectView->OnGoldCompleted.Subscribe([self] {
+    if (self) self->OnGoldCompleted();
+  });
+}
+
+void CollectionBoxView::OnDisable() { goldCompleted_.Disconnect(); }
+
+void CollectionBoxView::ShowTotal() {
+  if (text) text->text = CurrencyController::NumberFormat(Whole(currentValue));
+}
+
+void CollectionBoxView::Fill(float value, const std::function<void(bool)>& success) {
+  currentValue += value;
+  ShowTotal();
+  if (CurrencyController* c = mine::Currency()) c->IncreaseGold(static_cast<int>(Whole(value)));
+  ShowEffect(value);
+  if (success) success(true);
+  if (LevelView* level = mine::Level()) level->OnFillCollectionBox.Raise(*this);
+}
+
+void CollectionBoxView::ShowEffect(float value) {
+  const Vec3 p = transform().position();
+  mine::ShowEffect(p, kGoldBurst);
+  ShowPointPopUp(p + Vec3(0.0f, 1.2f, 0.0f), kPointPopUp,
+                 "+" + CurrencyController::NumberFormat(Whole(value)));
+}
+
+void CollectionBoxView::Unload() {
+  LiftView* lift = mine::Lift();
+  if (!lift || !(lift->capacity > lift->currentValue) || currentValue <= 0.0f) return;
+  const float amount = std::min(lift->capacity - lift->currentValue, currentValue);
+  if (amount > 0.0f) {
+    currentValue -= amount;
+    lift->currentValue += amount;
+    lift->UpdateStage();
+    if (goldEffectView)
+      goldEffectView->gameObject().SetActive(true);
+    else
+      OnGoldCompleted();  // nothing to watch fly: the load check must still run
+  }
+  if (LevelView* level = mine::Level()) level->OnUnloadCollectionBox.Raise(*this);
+}
+
+void CollectionBoxView::OnGoldCompleted() {
+  ShowTotal();
+  if (LiftView* lift = mine::Lift()) lift->FillFinish();
+  if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
+}

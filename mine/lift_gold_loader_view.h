@@ -1,0 +1,17 @@
+// The lift's load gauge, floating at the lift's particle point: a fill and a "20/45" label.
+#pragma once
+
+#include "platform/engine.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+class LiftGoldLoaderView : public eng::Component {
+ public:
+  eng::Ref<eng::Image> image;
+  eng::Ref<eng::Text> text;
+
+  void LateUpdate() override;
+};

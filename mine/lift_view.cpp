@@ -1,0 +1,169 @@
+#include "mine/lift_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/constants.h"
+#include "core/store_manager.h"
+#include "mine/collection_box_view.h"
+#include "mine/mine_locator.h"
+#include "mine/shaft_view.h"
+#include "platform/prefs.h"
+#include "upgrades/ui_game_play_currency.h"
+
+using namespace eng;
+
+void LiftView::Awake() {
+  LevelView* level = mine::Level();
+  if (level) currentShaft = level->defaultShaft;
+  if (Prefs::GetInt(Keys::FirstTImeLift) > 0 && minCapacity > capacity) capacity = minCapacity;
+  if (level) {
+    Ref<LiftView> self(this);
+    fillCollectionBox_ = level->OnFillCollectionBox.Subscribe([self](CollectionBoxView& box) {
+      if (self) self->OnFillCollectionBox(box);
+    });
+  }
+  if (UpgradeController* up = mine::Upgrades()) up->UpdateLift();
+}
+
+void LiftView::OnDisable() { fillCollectionBox_.Disconnect(); }
+
+void LiftView::OnFillCollectionBox(CollectionBoxView& box) {
+  if (std::find(collectionBoxViews.begin(), collectionBoxViews.end(), Ref<CollectionBoxView>(box)) ==
+      collectionBoxViews.end())
+    collectionBoxViews.emplace_back(&box);
+  if (!collectionBoxViews.empty()) CallLift();
+}
+
+void LiftView::CallLift() {
+  // Boxes that are gone, or belong to no shaft, can never be served.
+  std::erase_if(collectionBoxViews,
+                [](const Ref<CollectionBoxView>& b) { return !b || !b->shaftView; });
+  if (collectionBoxViews.empty()) return;
+  auto shallowest = std::min_element(
+      collectionBoxViews.begin(), collectionBoxViews.end(),
+      [](const Ref<CollectionBoxView>& a, const Ref<CollectionBoxView>& b) {
+        return a->shaftView->index < b->shaftView->index;
+      });
+  Ref<CollectionBoxView> box = *shallowest;
+  Ref<LiftView> self(this);
+  CallLift(*box->shaftView, [self, box](LiftStatus) {
+    if (!self) return;
+    std::erase(self->collectionBoxViews, box);
+    if (box) box->Unload();
+  });
+}
+
+void LiftView::CallLift(ShaftView& shaftView, const std::function<void(LiftStatus)>& status) {
+  if (!isReady || !isInShaftPosition || !(capacity > currentValue)) return;
+  isReady = false;
+  if (currentShaft == &shaftView) {
+    isReady = true;
+    if (status) status(LiftStatus::Ready);
+    return;
+  }
+  currentShaft = nullptr;
+  holderMove_.Kill();
+  if (!holder) return;
+  const float y = mine::WorldPosition(shaftView.liftPosition, holder->transform().position()).y;
+  Ref<LiftView> self(this);
+  Ref<ShaftView> shaft(shaftView);
+  holderMove_ = Tweens::MoveY(holder->transform(), y, 1.0f)
+                    .SetEase(Ease::Linear)
+                    .OnComplete([self, shaft, status] {
+                      if (!self) return;
+                      self->isReady = true;
+                      self->currentShaft = shaft;
+                      if (status) status(LiftStatus::Ready);
+                    });
+}
+
+void LiftView::UpdateStage() {
+  const size_t n = stages.size();
+  if (n == 0) return;
+  for (size_t i = 0; i < n; ++i)
+    mine::SetShown(stages[i], currentValue >= capacity / static_cast<float>(n) *
+                                                  static_cast<float>(i + 1));
+  mine::SetShown(stages[0], true);
+}
+
+void LiftView::FillStart(float value) {
+  currentValue += value;
+  UpdateStage();
+}
+
+void LiftView::FillFinish() {
+  if (capacity == currentValue && isInShaftPosition) {
+    isInShaftPosition = false;
+    currentShaft = nullptr;
+    if (holder && sellPosition) {
+      Ref<LiftView> self(this);
+      holderMove_.Kill();
+      holderMove_ =
+          Tweens::MoveLocalY(holder->transform(), sellPosition->transform().localPosition().y, 2.0f)
+              .OnComplete([self] {
+                if (!self) return;
+                self->OnReadyToUnload.Raise();
+                if (self->liftBase && self->sellPosition)
+                  self->baseTurn_ = Tweens::RotateLocal(self->liftBase->transform(),
+                                                        self->sellPosition->transform().localRotation(),
+                                                        2.0f);
+              });
+    }
+  }
+  CallLift();
+}
+
+void LiftView::Unload() {
+  for (auto& s : stages) mine::SetShown(s, false);
+  if (!stages.empty()) mine::SetShown(stages[0], true);
+  const int sold = static_cast<int>(std::trunc(currentValue));
+  StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, sold);
+  UIGamePlayCurrency::UpdateCurrency(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY));
+  if (CurrencyController* c = mine::Currency()) c->DecreaseGold(sold);
+  currentValue = 0.0f;
+  ++trips_;
+  if (isActiveAndEnabled()) StartRoutine(ReturnRoutine());
+}
+
+Routine LiftView::ReturnRoutine() {
+  currentShaft = nullptr;
+  co_await Wait::one;
+  if (!liftBase || !shaftPosition) {
+    Descend();
+    co_return;
+  }
+  // The turn toward the cart may still be running after an early sale; it must not fight this one.
+  baseTurn_.Kill();
+  Ref<LiftView> self(this);
+  baseTurn_ =
+      Tweens::RotateLocal(liftBase->transform(), shaftPosition->transform().localRotation(), 2.0f)
+          .OnComplete([self] {
+            if (self) self->Descend();
+          });
+}
+
+void LiftView::Descend() {
+  isInShaftPosition = true;
+  LevelView* level = mine::Level();
+  Ref<ShaftView> home = level ? level->defaultShaft : Ref<ShaftView>();
+  if (minCapacity > capacity) {
+    Prefs::SetInt(Keys::FirstTImeLift, 1);
+    capacity = minCapacity;
+  }
+  if (!holder || !home) {
+    currentShaft = home;
+    CallLift();
+    return;
+  }
+  // The stop's world height taken as the cage's local height: the level keeps the cage's parent
+  // at world height 0 with unit scale.
+  const float y = mine::WorldPosition(home->liftPosition, holder->transform().position()).y;
+  Ref<LiftView> self(this);
+  holderMove_.Kill();
+  holderMove_ = Tweens::MoveLocalY(holder->transform(), y, 2.0f).OnComplete([self, home] {
+    if (!self) return;
+    self->currentShaft = home;
+    self->CallLift();
+  });
+}

@@ -1,0 +1,41 @@
+#include "mine/player_view.h"
+
+#include "mine/bag_view.h"
+#include "mine/character_view.h"
+#include "mine/climb_view.h"
+#include "mine/tool_view.h"
+
+using namespace eng;
+
+void PlayerView::Awake() {
+  characterView = GetComponentInChildren<CharacterView>(true);
+  toolView = GetComponentInChildren<ToolView>(true);
+  bagView = GetComponentInChildren<BagView>(true);
+  if (!rb) rb = GetComponent<Rigidbody>();
+  if (!anim) anim = GetComponentInChildren<Animator>(true);
+  if (!climbView) climbView = GetComponent<ClimbView>();
+  if (bagView) bagView->HideGold();
+}
+
+void PlayerView::FixedUpdate() {
+  Transform& t = transform();
+  middleHit = RaycastHit{};
+  Physics::Raycast(t.position() + middleCheckOffset, t.forward(), middleHit, hitDistance,
+                   AllClimbingMask);
+  middleHitCollider_ = middleHit.collider;
+}
+
+void PlayerView::OnMessage(std::string_view name, const MessageArg& arg) {
+  auto* obj = std::get_if<Object*>(&arg);
+  GameObject* g = obj ? dynamic_cast<GameObject*>(*obj) : nullptr;
+  if (!g) return;
+  if (name == "OnUpdateBag") OnUpdateBag(*g);
+  if (name == "OnUpdateAxe") OnUpdateAxe(*g);
+}
+
+void PlayerView::OnUpdateBag(GameObject& g) {
+  bagView = g.GetComponent<BagView>();
+  if (bagView) bagView->HideGold();
+}
+
+void PlayerView::OnUpdateAxe(GameObject& g) { toolView = g.GetComponent<ToolView>(); }

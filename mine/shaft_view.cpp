@@ -1,0 +1,104 @@
+#include "mine/shaft_view.h"
+
+#include <string>
+
+#include "core/constants.h"
+#include "core/store_manager.h"
+#include "mine/bag_view.h"
+#include "mine/mine_locator.h"
+#include "mine/player_view.h"
+#include "mine/worker_player_view.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "upgrades/popup_state.h"
+#include "upgrades/upgrade_controller.h"
+
+using namespace eng;
+
+void ShaftView::Start() { StartRoutine(StartUp()); }
+
+void ShaftView::OnDisable() { purchase_.Disconnect(); }
+
+void ShaftView::ShowLevel() {
+  if (levelUpText) levelUpText->SetText(std::to_string(Prefs::GetInt(Keys::WorkerAbility(index)) + 1));
+}
+
+Routine ShaftView::StartUp() {
+  Ref<ShaftView> self(this);
+  purchase_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string& id, bool ok) {
+    if (self) self->OnPurchaseComplete(id, ok);
+  });
+  ShowLevel();
+  UpgradeController* up = mine::Upgrades();
+  const WorkerAbilityInfoView info = up ? up->GetCurrentWorkerAbility(*this) : WorkerAbilityInfoView{};
+  const int count = up ? info.miners : 0;
+  CheckToEnableLevelUpNotification();
+  for (int i = 0; i < count; ++i) {
+    AddWorker(info);
+    co_await Wait::pointOne;
+  }
+}
+
+void ShaftView::OnPurchaseComplete(const std::string&, bool) { CheckToEnableLevelUpNotification(); }
+
+void ShaftView::CheckToEnableLevelUpNotification() {
+  mine::SetShown(levelUpNotification, false);
+  const int level = Keys::GetIntCreating(Keys::WorkerAbility(index));
+  UpgradeController* up = mine::Upgrades();
+  if (!up || level < 0) return;
+  const auto& table = up->workerAbilityInfos;
+  if (static_cast<size_t>(level) + 1 < table.size()) {
+    const int price = table[static_cast<size_t>(level) + 1].price;
+    mine::SetShown(levelUpNotification,
+                   StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= price);
+  }
+}
+
+void ShaftView::UpgradeWorker() {
+  UpgradeController* up = mine::Upgrades();
+  if (up && up->workerUpgradePopUp) up->workerUpgradePopUp->Open(*this);
+}
+
+void ShaftView::Upgrade(const WorkerAbilityInfoView& info) {
+  StopAllRoutines();
+  if (isActiveAndEnabled()) StartRoutine(UpgradeRoutine(info));
+  ShowLevel();
+}
+
+Routine ShaftView::UpgradeRoutine(WorkerAbilityInfoView info) {
+  const int newMiners = info.miners - static_cast<int>(workerPlayerViews.size());
+  for (auto& w : workerPlayerViews) {
+    if (!w) continue;
+    w->walkingSpeed = info.walkingSpeed;
+    w->miningSpeed = info.miningSpeed;
+    if (w->playerView && w->playerView->bagView)
+      w->playerView->bagView->capacity = static_cast<float>(info.capacity);
+  }
+  for (int i = 0; i < newMiners; ++i) {
+    AddWorker(info);
+    co_await Wait::pointOne;
+  }
+}
+
+void ShaftView::AddWorker(const WorkerAbilityInfoView& info) {
+  UpgradeController* up = mine::Upgrades();
+  if (!up || !up->workerPrefab) return;
+  // Hooks are held until the worker has its shaft, speeds and bag, then it wakes and starts.
+  BuildScope([&] {
+    GameObject* worker = Instantiate(up->workerPrefab);
+    if (!worker) return;
+    worker->transform().SetPosition(mine::WorldPosition(workerSpawnPoint, transform().position()));
+    WorkerPlayerView* view = worker->GetComponent<WorkerPlayerView>();
+    PlayerView* body = worker->GetComponent<PlayerView>();
+    if (view) {
+      view->walkingSpeed = info.walkingSpeed;
+      view->miningSpeed = info.miningSpeed;
+      view->playerView = body;
+    }
+    if (body) body->currentShaft = this;
+    if (auto* bag = worker->GetComponentInChildren<BagView>(true))
+      bag->capacity = static_cast<float>(info.capacity);
+    if (view) workerPlayerViews.emplace_back(view);
+    worker->SetActive(true);
+  });
+}

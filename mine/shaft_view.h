@@ -1,0 +1,53 @@
+// One shaft of the mine: its ladder, collection box, diggable part, the lift's stop and the spawn
+// point of its worker miners. It spawns and upgrades its workers and shows its worker level and
+// the level-up badge.
+#pragma once
+
+#include <vector>
+
+#include "mine/worker_ability_info_view.h"
+#include "platform/engine.h"
+
+namespace eng {
+class Text;
+}
+class LadderCollider;
+class CollectionBoxView;
+class MinablePartView;
+class WorkerPlayerView;
+
+class ShaftView : public eng::Component {
+ public:
+  int index = 0;  // 0: the starting shaft; names its WorkerAbility key and orders the lift
+  eng::Ref<LadderCollider> ladderCollider;
+  eng::Ref<CollectionBoxView> collectionBoxView;
+  eng::Ref<MinablePartView> minablePartView;
+  eng::Ref<eng::GameObject> liftPosition;      // its world height is the lift's stop here
+  eng::Ref<eng::GameObject> workerSpawnPoint;  // where new workers appear
+  int maxWorker = 6;                           // not consulted
+  std::vector<eng::Ref<WorkerPlayerView>> workerPlayerViews;  // in spawn order
+  eng::Ref<eng::Text> levelUpText;              // stored level index + 1
+  eng::Ref<eng::GameObject> topLadder;          // hidden on bought shafts
+  eng::Ref<eng::GameObject> bottomSoil;         // shown on the deepest shaft only
+  eng::Ref<eng::GameObject> levelUpNotification;  // the level-up badge
+  eng::Ref<eng::GameObject> newShaftButton;       // shown on the deepest shaft only
+
+  // Starts the start routine: level label, badge, and the level's workers 0.1 s apart.
+  void Start() override;
+  void OnDisable() override;
+
+  void OnPurchaseComplete(const std::string& id, bool success);
+  void CheckToEnableLevelUpNotification();
+  // Press handler of the shaft's worker-upgrade button.
+  void UpgradeWorker();
+  // Applies a bought level (its index already stored): new speeds and bags, missing workers.
+  void Upgrade(const WorkerAbilityInfoView& info);
+
+ private:
+  eng::Routine StartUp();
+  eng::Routine UpgradeRoutine(WorkerAbilityInfoView info);
+  void AddWorker(const WorkerAbilityInfoView& info);
+  void ShowLevel();
+
+  eng::Connection purchase_;
+};

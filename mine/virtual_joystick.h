@@ -1,0 +1,36 @@
+// The floating joystick: appears where the finger first touches and turns the drag into a
+// direction (x right, z up) of length at most 1. Keyboard players hold a direction instead.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/ui_events.h"
+#include "platform/ui_graphic.h"
+
+class VirtualJoystick : public eng::Component,
+                        public eng::IPointerDownHandler,
+                        public eng::IDragHandler,
+                        public eng::IPointerUpHandler {
+ public:
+  eng::Ref<eng::Image> bgImg;
+  eng::Ref<eng::Image> jsImg;
+  eng::Vec3 InputDirection{0.0f};
+  eng::Ref<eng::GameObject> jstick;
+  eng::Ref<eng::Camera> mainCam;
+  float distance = 0.0f;  // knob offset at the previous drag event, in units of 33 UI pixels
+  eng::Vec2 startPosition{0.0f};
+  bool down = false;
+
+  void Awake() override;
+  void OnPointerDown(eng::PointerEventData& e) override { OnDrag(e); }
+  void OnDrag(eng::PointerEventData& e) override;
+  void OnPointerUp(eng::PointerEventData& e) override;
+
+  // Keyboard: hold the stick fully toward (x, z) (normalised), or let go.
+  void HoldDirection(eng::Vec2 direction);
+  void ReleaseHold();
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+  int pointerId_ = -1;
+};

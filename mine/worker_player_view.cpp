@@ -1,0 +1,102 @@
+#include "mine/worker_player_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/constants.h"
+#include "mine/bag_view.h"
+#include "mine/collection_box_view.h"
+#include "mine/minable_part_view.h"
+#include "mine/player_view.h"
+#include "mine/shaft_view.h"
+#include "platform/animation.h"
+#include "platform/tween.h"
+
+using namespace eng;
+
+namespace {
+// A turn about world up toward `target`, as seen from `from`.
+Quat LookAt(const Vec3& from, const Vec3& target) {
+  const float heading = std::atan2(target.x - from.x, target.z - from.z) * kRad2Deg;
+  return Euler(0.0f, heading, 0.0f);
+}
+}  // namespace
+
+void WorkerPlayerView::Update() {
+  Transform& t = transform();
+  if (isMoving) {
+    const Quat want = LookAt(t.position(), targetPosition_);
+    t.SetRotation(Slerp(t.rotation(), want, Time::deltaTime() / 0.3f));
+  }
+  BagView* bag = playerView ? playerView->bagView.get() : nullptr;
+  if (bag) {
+    if (bag->currentValue == 0.0f && !isMining && !isMoving) GoToMining();
+    if (bag->capacity == bag->currentValue && isMining && !isMoving) GoToCollectionBox();
+  }
+  if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
+    anim->SetBool(AnimationHash::Mine, isMining);
+    anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
+  }
+}
+
+AIPlayerState WorkerPlayerView::state() const {
+  if (isMoving) return AIPlayerState::GoingToTarget;
+  if (isMining) return AIPlayerState::Digging;
+  return AIPlayerState::Idle;
+}
+
+void WorkerPlayerView::GoToMining() {
+  ShaftView* shaft = playerView ? playerView->currentShaft.get() : nullptr;
+  MinablePartView* part = shaft ? shaft->minablePartView.get() : nullptr;
+  if (!part || !part->startStandingPoint || !part->endStandingPoint) return;
+  const float a = part->startStandingPoint->transform().position().x;
+  const float b = part->endStandingPoint->transform().position().x;
+  isMoving = true;
+  WalkTo(Random::Range(std::min(a, b), std::max(a, b)), &WorkerPlayerView::ArrivedAtDigSpot);
+}
+
+void WorkerPlayerView::GoToCollectionBox() {
+  ShaftView* shaft = playerView ? playerView->currentShaft.get() : nullptr;
+  CollectionBoxView* box = shaft ? shaft->collectionBoxView.get() : nullptr;
+  if (!box) return;
+  isMining = false;
+  isMoving = true;
+  WalkTo(box->transform().position().x, &WorkerPlayerView::ArrivedAtBox);
+}
+
+void WorkerPlayerView::WalkTo(float x, void (WorkerPlayerView::*arrived)()) {
+  Transform& t = transform();
+  targetPosition_ = t.position();
+  targetPosition_.x = x;
+  if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
+    anim->SetBool(AnimationHash::Run, true);
+    anim->SetFloat(AnimationHash::RunSpeed, 1.0f);
+  }
+  // A speed of 0 or less from a bad table row would never arrive; walk at least 1 unit/s.
+  const float speed = static_cast<float>(std::max(walkingSpeed, 1));
+  Ref<WorkerPlayerView> self(this);
+  Tweens::Move(t, targetPosition_, speed)
+      .SetSpeedBased()
+      .SetEase(Ease::Linear)
+      .OnComplete([self, arrived] {
+        if (WorkerPlayerView* w = self.get()) (w->*arrived)();
+      });
+}
+
+void WorkerPlayerView::ArrivedAtDigSpot() {
+  isMining = true;
+  isMoving = false;
+}
+
+void WorkerPlayerView::ArrivedAtBox() {
+  isMining = false;
+  isMoving = false;
+  ShaftView* shaft = playerView ? playerView->currentShaft.get() : nullptr;
+  CollectionBoxView* box = shaft ? shaft->collectionBoxView.get() : nullptr;
+  BagView* bag = playerView ? playerView->bagView.get() : nullptr;
+  if (!box || !bag) return;
+  Ref<BagView> emptied(bag);
+  box->Fill(bag->currentValue, [emptied](bool) {
+    if (emptied) emptied->Unload();
+  });
+}

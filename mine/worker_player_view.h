@@ -1,0 +1,37 @@
+// A worker miner: walks to a random spot of its shaft's diggable stretch, digs until its bag is
+// exactly full, walks to the shaft's collection box, empties the bag there and starts again.
+#pragma once
+
+#include "platform/engine.h"
+
+class PlayerView;
+namespace eng {
+class Rigidbody;
+}
+
+// Names of the worker's states; the state itself lives in isMoving and isMining.
+enum class AIPlayerState { Idle = 0, GoingToTarget = 1, Digging = 2, Unloading = 3 };
+
+class WorkerPlayerView : public eng::Component {
+ public:
+  int walkingSpeed = 2;  // units per second; a walk keeps the speed it started with
+  int miningSpeed = 1;   // "MineSpeed" of the digging animation
+  eng::Ref<PlayerView> playerView;  // the body: bag, axe, animator, shaft
+  eng::Ref<eng::Rigidbody> kinematicVelocity;  // not consulted
+  bool isMoving = false;
+  bool isMining = false;
+
+  void Update() override;
+  void GoToMining();
+  void GoToCollectionBox();
+  AIPlayerState state() const;
+  eng::Vec3 targetPosition() const { return targetPosition_; }
+
+ private:
+  // Walks along x to targetPosition_ at walkingSpeed, then runs `arrived`.
+  void WalkTo(float x, void (WorkerPlayerView::*arrived)());
+  void ArrivedAtDigSpot();
+  void ArrivedAtBox();
+
+  eng::Vec3 targetPosition_{0.0f};
+};

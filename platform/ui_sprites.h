@@ -1,0 +1,65 @@
+// The sprite atlas: every sprite of the game drawn in code (no image files) into one RGBA texture
+// at start-up, and found by name.
+//
+// Built-in sprites: "white" (solid), "panel" (rounded rectangle, nine-slice), "panel_outline",
+// "circle", "ring" (joystick base), "knob", "bar" (progress fill, nine-slice), "coin", "gift",
+// "lock", "star", "check", "cross", "arrow_up", "arrow_down", "arrow_left", "arrow_right",
+// "icon_sound_on", "icon_sound_off". Shapes meant for tinting are white; the coin, the gift and
+// the star carry their own colours. Edges are anti-aliased from signed distances.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sprite.h"
+
+namespace eng {
+
+// RGBA pixels, 4 bytes each, straight (not premultiplied) alpha, bottom row first (ready for a GL
+// upload; sprite uvs have their origin bottom-left).
+struct SpriteAtlas {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  std::vector<Sprite> sprites;
+  const Sprite* Find(std::string_view name) const;
+  // Writes the atlas as a PNG (top row first, as images are viewed). False when it cannot.
+  bool WritePng(const std::string& path) const;
+};
+
+// Packs painted sprites into one atlas. A painter fills a w x h RGBA float image (straight alpha)
+// whose (0, 0) is the bottom-left pixel; x + 0.5, y + 0.5 is a pixel's centre.
+class SpriteAtlasBuilder {
+ public:
+  using Painter = std::function<void(int w, int h, std::vector<Color>& pixels)>;
+  void Add(std::string name, int w, int h, Painter paint, const Vec4& border = Vec4(0.0f));
+  // Shelf packing, 2 pixels of padding with edge pixels repeated into it, into the smallest
+  // power-of-two width x height that fits (width at most maxWidth).
+  SpriteAtlas Build(int maxWidth = 1024) const;
+
+ private:
+  struct Entry {
+    std::string name;
+    int w, h;
+    Painter paint;
+    Vec4 border;
+  };
+  std::vector<Entry> entries_;
+};
+
+class Sprites {
+ public:
+  // The sprite of that name, or nullptr (logged once per name).
+  static const Sprite* Get(std::string_view name);
+  // The atlas, built on first use.
+  static const SpriteAtlas& atlas();
+  // Adds a sprite of the game's own; only before the atlas is first built (later calls are
+  // refused with a log line).
+  static bool Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter paint,
+                  const Vec4& border = Vec4(0.0f));
+  static std::vector<std::string> Names();
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The synthesised sounds are safe to play: below full scale, no DC, silent at both ends (no click),
+// and the perfect steps rise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio/sound_bank.h"
+
+namespace {
+
+// The fundamental of a one-note clip, from its rising zero crossings in the loud middle part.
+double Pitch(const eng::AudioClip& c) {
+  const auto& s = c.floatData();
+  const size_t from = s.size() / 10, to = s.size() / 2;
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i) crossings += s[i - 1] < 0.0f && s[i] >= 0.0f;
+  return crossings * static_cast<double>(c.frequency()) / static_cast<double>(to - from);
+}
+
+}  // namespace
+
+TEST(SoundBank, EveryClipIsCleanAtTheEdgesAndBelowFullScale) {
+  const SoundBank& bank = SoundBank::Get();
+  ASSERT_EQ(bank.perfects.size(), 8u);
+  for (const eng::AudioClipPtr& clip : bank.all()) {
+    ASSERT_TRUE(clip);
+    const auto& s = clip->floatData();
+    ASSERT_GT(s.size(), 1000u) << clip->name();
+    EXPECT_EQ(clip->channels(), 1);
+    double sum = 0.0;
+    float peak = 0.0f;
+    for (float v : s) {
+      sum += v;
+      peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_GT(peak, 0.3f) << clip->name();
+    EXPECT_LT(peak, 0.7f) << clip->name();
+    EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 1e-3) << clip->name();
+    EXPECT_EQ(s.front(), 0.0f) << clip->name();
+    EXPECT_EQ(s.back(), 0.0f) << clip->name();
+    // The first and last half millisecond only ease in and out.
+    for (size_t i = 0; i < 24; ++i) {
+      EXPECT_LT(std::fabs(s[i]), 0.05f) << clip->name() << " start " << i;
+      EXPECT_LT(std::fabs(s[s.size() - 1 - i]), 0.05f) << clip->name() << " end " << i;
+    }
+  }
+  for (size_t i = 1; i < bank.perfects.size(); ++i)
+    EXPECT_GT(Pitch(*bank.perfects[i]), Pitch(*bank.perfects[i - 1]) * 1.04) << i;
+  EXPECT_NEAR(Pitch(*bank.perfects[0]), 523.25, 15.0);
+}

@@ -1,0 +1,147 @@
+// Bodies: walking into walls, gravity and the kinematic switch, compound bodies, the layer
+// collision matrix.
+#include <cmath>
+
+#include "tests/physics/physics_fixture.h"
+
+namespace eng::test {
+namespace {
+
+// Walks its body along +x every physics step, as the player's movement does.
+struct Walker : Component {
+  float speed = 0.0f;
+  void FixedUpdate() override {
+    auto* rb = GetComponent<Rigidbody>();
+    rb->MovePosition(transform().position() + Vec3(1, 0, 0) * speed * Time::deltaTime());
+  }
+};
+
+struct WallCase {
+  float speed;
+  float thickness;
+};
+
+class WalkIntoWall : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(WalkIntoWall, StopsAtTheWallAndStaysOnTheFloor) {
+  const WallCase c = GetParam();
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 10));
+  Box("wall", Vec3(5 + c.thickness / 2, 1, 0), Vec3(c.thickness, 4, 10));  // face at x = 5
+  Rigidbody& body = Character("player", Vec3(0, 0, 0));
+  body.gameObject().AddComponent<Walker>().speed = c.speed;
+
+  runner.Run(5.0 / c.speed + 1.0);  // reach the wall, then keep pushing for a second
+  Vec3 p = body.transform().position();
+  EXPECT_LE(p.x, 5 - 0.4f + 0.005f);  // capsule radius 0.4 against the face
+  EXPECT_GE(p.x, 5 - 0.4f - 0.03f);
+  EXPECT_NEAR(p.y, 0.0f, 0.05f);  // walked along the floor, neither sank nor climbed
+  EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WalkIntoWall,
+                         ::testing::Values(WallCase{2, 1.0f}, WallCase{6, 1.0f},
+                                           WallCase{6, 0.05f},  // thinner than one step's move
+                                           WallCase{12, 0.05f}));
+
+TEST_F(PhysicsTest, DynamicFallsKinematicHoldsAndTheSwitchWorksBothWays) {
+  Rigidbody& falling = Ball("falling", Vec3(0, 10, 0), 0.5f);
+  Rigidbody& kinematic = Ball("kinematic", Vec3(5, 10, 0), 0.5f);
+  kinematic.isKinematic = true;
+  Rigidbody& floating = Ball("floating", Vec3(10, 10, 0), 0.5f);
+  floating.useGravity = false;
+
+  runner.Step(50);  // 1 s
+  EXPECT_NEAR(falling.transform().position().y, 10 - 0.5f * 9.81f, 0.15f);
+  EXPECT_NEAR(falling.velocity().y, -9.81f, 0.05f);
+  EXPECT_FLOAT_EQ(kinematic.transform().position().y, 10.0f);
+  EXPECT_FLOAT_EQ(floating.transform().position().y, 10.0f);
+
+  falling.isKinematic = true;  // caught mid-fall: holds where it is
+  runner.Step();
+  float held = falling.transform().position().y;
+  runner.Step(25);
+  EXPECT_FLOAT_EQ(falling.transform().position().y, held);
+
+  falling.isKinematic = false;  // let go: falls again, from rest
+  runner.Step();
+  EXPECT_NEAR(falling.velocity().y, -9.81f * 0.02f, 1e-3f);
+  runner.Step(25);
+  EXPECT_LT(falling.transform().position().y, held - 0.5f);
+}
+
+TEST_F(PhysicsTest, BodiesComeToRestOnTheFloorAndChildCollidersRideAlong) {
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  Rigidbody& ball = Ball("ball", Vec3(-5, 3, 0), 0.5f);
+  // A compound body: two boxes on child objects, one unit either side of the body's origin.
+  GameObject& pair = CreateObject("pair");
+  pair.transform().SetPosition(Vec3(3, 2, 0));
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject& part = CreateObject(x < 0 ? "left" : "right", &pair.transform());
+    part.transform().SetLocalPosition(Vec3(x, 0, 0));
+    part.AddComponent<BoxCollider>().size = Vec3(0.5f);
+  }
+  Rigidbody& body = pair.AddComponent<Rigidbody>();
+  body.freezeRotation = true;
+
+  runner.Run(3.0);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(glm::length(ball.velocity()), 0.0f, 0.05f);
+  EXPECT_NEAR(pair.transform().position().y, 0.25f, 0.02f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(4, 5, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.object->name(), "right");
+  EXPECT_EQ(hit.rigidbody, &body);
+  EXPECT_EQ(hit.collider->attachedRigidbody(), &body);
+  EXPECT_NEAR(hit.point.y, 0.5f, 0.02f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(3, 5, 0), Vec3(0, -1, 0), hit));  // between the two parts
+  EXPECT_EQ(hit.object->name(), "floor");
+}
+
+struct MatrixCase {
+  int bodyLayer;
+  int blockLayer;
+  bool blockKinematic;
+  bool passes;
+};
+
+class LayerMatrix : public PhysicsTest, public ::testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(LayerMatrix, IgnoredLayerPairsPassThrough) {
+  const MatrixCase c = GetParam();
+  Physics::IgnoreLayerCollision(7, 7);  // as the player controller sets them
+  Physics::IgnoreLayerCollision(6, 7);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(7, 6));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(6, 6));
+
+  GameObject& block = Box("block", Vec3(0, 0, 0), Vec3(4, 1, 4), c.blockLayer);
+  if (c.blockKinematic) block.AddComponent<Rigidbody>().isKinematic = true;
+  Rigidbody& ball = Ball("ball", Vec3(0, 2, 0), 0.5f, c.bodyLayer);
+  runner.Run(1.0);
+  float y = ball.transform().position().y;
+  if (c.passes)
+    EXPECT_LT(y, -1.0f);
+  else
+    EXPECT_NEAR(y, 1.0f, 0.02f);  // resting on the block's top at 0.5
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrix,
+                         ::testing::Values(MatrixCase{7, 6, false, true},
+                                           MatrixCase{6, 7, false, true},
+                                           MatrixCase{7, 7, true, true},
+                                           MatrixCase{6, 6, false, false},
+                                           MatrixCase{7, 0, true, false},
+                                           MatrixCase{6, 0, false, false}));
+
+TEST_F(PhysicsTest, ChangingTheMatrixAppliesToPairsAlreadyTouching) {
+  Box("block", Vec3(0, 0, 0), Vec3(4, 1, 4), 6);
+  Rigidbody& ball = Ball("ball", Vec3(0, 1, 0), 0.5f, 7);  // resting on the block
+  runner.Run(0.5);
+  EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+  Physics::IgnoreLayerCollision(6, 7);
+  runner.Run(1.0);
+  EXPECT_LT(ball.transform().position().y, -1.0f);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,188 @@
+// Polled input: per-frame press and release edges whether fed by the device or by a script, the
+// held direction, and the device events turned into Input state and UI pointers.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/headless/runner.h"
+#include "engine/sdl/sdl_input.h"
+#include "platform/input.h"
+#include "tests/render/render_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Input::Reset(); }
+  void TearDown() override { Input::Reset(); }
+  HeadlessRunner runner;
+};
+
+TEST_F(InputTest, PressAndReleaseShowForOneFrame) {
+  runner.Step();
+  Input::SetKey('K', true);  // upper case folds to 'k'
+  EXPECT_FALSE(Input::GetKeyDown('k')) << "seen from the next frame on";
+  runner.Step();
+  EXPECT_TRUE(Input::GetKeyDown('k'));
+  EXPECT_TRUE(Input::GetKey('k'));
+  Input::SetKey('k', true);  // key repeat is no new press
+  runner.Step();
+  EXPECT_FALSE(Input::GetKeyDown('k'));
+  EXPECT_TRUE(Input::GetKey('k'));
+  Input::SetKey('k', false);
+  runner.Step();
+  EXPECT_TRUE(Input::GetKeyUp('k'));
+  EXPECT_FALSE(Input::GetKey('k'));
+  runner.Step();
+  EXPECT_FALSE(Input::GetKeyUp('k'));
+  EXPECT_FALSE(Input::GetKeyDown(Key::F3));
+  EXPECT_FALSE(Input::GetKey(-1));
+  EXPECT_FALSE(Input::GetKey(Key::Count));
+}
+
+// A component pressing a key in its Update, like a scripted input: seen in the next frame.
+struct Presser : Component {
+  int frame = 0;
+  std::vector<bool> seen;
+  void Update() override {
+    seen.push_back(Input::GetKeyDown(Key::Escape));
+    if (++frame == 2) Input::SetKey(Key::Escape, true);
+  }
+};
+
+TEST_F(InputTest, InputFedDuringAFrameShowsInTheNext) {
+  auto& p = CreateObject("p").AddComponent<Presser>();
+  runner.Step(4);
+  EXPECT_EQ(p.seen, (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(InputTest, MouseButtonEdgesAndPosition) {
+  runner.Step();
+  Input::SetMousePosition(Vec2(10.0f, 20.0f));
+  Input::SetMouseButton(0, true);
+  runner.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  EXPECT_EQ(Input::mousePosition(), Vec2(10.0f, 20.0f));
+  // Pressed and released between two frames: both edges show, the button is up.
+  Input::SetMouseButton(0, false);
+  runner.Step();
+  Input::SetMouseButton(1, true);
+  Input::SetMouseButton(1, false);
+  runner.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  EXPECT_FALSE(Input::GetMouseButtonDown(7));
+}
+
+TEST_F(InputTest, DirectionFromLettersAndArrows) {
+  struct Case {
+    std::vector<int> keys;
+    Vec2 direction;
+  };
+  const Case cases[] = {
+      {{}, Vec2(0, 0)},
+      {{'w'}, Vec2(0, 1)},
+      {{Key::DownArrow}, Vec2(0, -1)},
+      {{'a', Key::UpArrow}, Vec2(-1, 1)},
+      {{'d', Key::RightArrow}, Vec2(1, 0)},  // both of one side count once
+      {{'a', 'd'}, Vec2(0, 0)},              // opposite sides cancel
+  };
+  for (const Case& c : cases) {
+    Input::Reset();
+    for (int k : c.keys) Input::SetKey(k, true);
+    runner.Step();
+    EXPECT_EQ(Input::direction(), c.direction) << c.keys.size() << " keys";
+  }
+}
+
+// Device events need a window for the pixel scale; keys and pointers arrive as the game sees them.
+class FeederTest : public rt::RenderTest {
+ protected:
+  void SetUp() override {
+    rt::RenderTest::SetUp();
+    Input::Reset();
+  }
+  void TearDown() override {
+    Input::Reset();
+    rt::RenderTest::TearDown();
+  }
+};
+
+TEST_F(FeederTest, KeyCodes) {
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_k), 'k');
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_3), '3');
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_F3), Key::F3);
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_ESCAPE), Key::Escape);
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_AC_BACK), Key::Escape);
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_LEFT), Key::LeftArrow);
+  EXPECT_EQ(sdl::InputFeeder::KeyCode(SDLK_CAPSLOCK), 0);
+}
+
+TEST_F(FeederTest, MouseAndFingersBecomePointers) {
+  std::vector<std::string> got;
+  auto rec = [&](const char* what) {
+    return [&got, what](int id, const Vec2& p) {
+      got.push_back(std::string(what) + " " + std::to_string(id) + " " +
+                    std::to_string(static_cast<int>(p.x)) + "," +
+                    std::to_string(static_cast<int>(p.y)));
+    };
+  };
+  sdl::PointerSink sink{rec("down"), rec("move"), rec("up"),
+                        [&](int id) { got.push_back("cancel " + std::to_string(id)); }};
+  sdl::InputFeeder feeder(sink);
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 0;  // top row of the window
+  EXPECT_TRUE(feeder.Handle(e, *window_));
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(static_cast<int>(Input::mousePosition().y), h - 1) << "bottom-left origin";
+
+  e = SDL_Event{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 77;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  feeder.Handle(e, *window_);
+  e.tfinger.fingerId = 78;
+  feeder.Handle(e, *window_);
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 77;
+  feeder.Handle(e, *window_);
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 79;  // takes the freed pointer 0
+  feeder.Handle(e, *window_);
+
+  e = SDL_Event{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  feeder.Handle(e, *window_);
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+  const std::string fx = std::to_string(w / 2), fy = std::to_string(h * 3 / 4);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "down -1 10," + std::to_string(h - 1),
+                     "down 0 " + fx + "," + fy,
+                     "down 1 " + fx + "," + fy,
+                     "up 0 " + fx + "," + fy,
+                     "down 0 " + fx + "," + fy,
+                     "cancel -1",
+                     "cancel 0",
+                     "cancel 1",
+                 }));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "upgrades/camera_controller.h"
+
+#include "core/controller.h"
+#include "mine/player_controller.h"
+#include "platform/input.h"
+#include "platform/tween.h"
+
+using namespace eng;
+
+namespace Cam {
+
+void CameraController::Update() {
+  if (isShowingLiftDemonstration || !mainCamera) return;
+  float cur = mainCamera->fieldOfView;
+  mainCamera->fieldOfView =
+      cur + (fieldOfView - cur) * Clamp01(Time::deltaTime() / kFieldOfViewEasing);
+}
+
+void CameraController::LateUpdate() {
+  if (Input::GetKeyDown('k'))
+    UpdateFieldView(fieldOfView == normalFieldView ? actionFieldView : normalFieldView, 0.0f);
+  if (isShowingLiftDemonstration) return;
+  Controller* c = Controller::self.get();
+  PlayerController* pc = c ? c->playerController.get() : nullptr;
+  if (!pc || !pc->selfPlayer || !mainCamParent) return;
+  Vec3 p = pc->selfPlayer->transform().position();
+  float target = p.x > kRightThreshold ? maxOffset : 0.0f;
+  offset.x += (target - offset.x) * Clamp01(Time::deltaTime() / kOffsetEasing);
+  mainCamParent->transform().SetPosition(p + offset);
+}
+
+void CameraController::UpdateFieldView(float fv, float wait) {
+  // Only the earlier field-of-view change stops; the lift demonstration runs on.
+  StopRoutine(fieldView_);
+  fieldView_ = StartRoutine(FieldViewRoutine(fv, wait));
+}
+
+Routine CameraController::FieldViewRoutine(float fv, float wait) {
+  if (wait > 0.0f) co_await WaitRealSeconds{wait};
+  float t = 0.0f;
+  for (;;) {
+    t += Time::deltaTime();
+    if (mainCamera) {
+      float cur = mainCamera->fieldOfView;
+      mainCamera->fieldOfView = cur + (fv - cur) * std::min(t, 1.0f);
+    }
+    co_await NextFrame{};
+    if (t >= 1.0f) co_return;
+  }
+}
+
+}  // namespace Cam
+
+void DiamondDemoView::Awake() {
+  if (!Instance) Instance = this;
+}
+
+void DiamondDemoView::Start() {
+  if (!steps.empty() && steps[0]) {
+    Transform& s = steps[0]->transform();
+    transform().SetPositionAndRotation(s.position(), s.rotation());
+  }
+  ++count;
+}
+
+void DiamondDemoView::Update() {
+  if (!Input::GetKeyDown('t')) return;
+  if (count >= static_cast<int>(steps.size())) {
+    gameObject().SetActive(false);
+    return;
+  }
+  GameObject* step = steps[static_cast<size_t>(count)].get();
+  if (step) {
+    transform().SetParent(nullptr, true);
+    transform().SetParent(&step->transform(), true);
+    Tweens::Jump(transform(), Vec3(0.0f), 1.2f, 1, 0.8f, true).SetEase(Ease::Linear);
+    Tweens::RotateLocal(transform(), Quat(1, 0, 0, 0), 0.8f).SetEase(Ease::Linear);
+  }
+  ++count;
+}

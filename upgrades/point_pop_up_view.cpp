@@ -1,0 +1,44 @@
+#include "upgrades/point_pop_up_view.h"
+
+#include "core/controller.h"
+#include "core/effect_controller.h"
+#include "platform/render_data.h"
+
+using namespace eng;
+
+void PointPopUpView::OnEnable() {
+  start_ = transform().position();
+  elapsed_ = 0.0f;
+  if (text) {
+    Color c = text->color;
+    c.a = 1.0f;
+    text->color = c;
+  }
+}
+
+void PointPopUpView::Update() {
+  elapsed_ += Time::deltaTime();
+  const float t = showSeconds > 0.0f ? Clamp01(elapsed_ / showSeconds) : 1.0f;
+  const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // quick at first, settling at the top
+  transform().SetPosition(start_ + Vec3(0.0f, riseHeight * eased, 0.0f));
+  if (text) {
+    Color c = text->color;
+    c.a = t < 0.5f ? 1.0f : 2.0f * (1.0f - t);  // holds, then fades over the second half
+    text->color = c;
+  }
+  if (t >= 1.0f) Disable();
+}
+
+void PointPopUpView::SetText(const std::string& value) {
+  if (text) text->text = value;
+}
+
+void PointPopUpView::Disable() { gameObject().SetActive(false); }
+
+void ShowPointPopUp(const Vec3& position, int index, const std::string& label) {
+  Controller* c = Controller::self.get();
+  EffectController* effects = c ? c->effectController.get() : nullptr;
+  GameObject* o = effects ? effects->Show(position, index) : nullptr;
+  if (!o) return;
+  if (auto* popUp = o->GetComponentInChildren<PointPopUpView>(true)) popUp->SetText(label);
+}

@@ -1,0 +1,51 @@
+// Shaft purchase and the tables the upgrades share: builds the bought shafts one under the other
+// at every start, buys the next shaft, holds the worker ability table and the highest equipment
+// levels, and rebuilds the lift model of the saved level.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "mine/worker_ability_info_view.h"
+#include "platform/engine.h"
+#include "upgrades/popup_state.h"
+
+class ShaftView;
+
+class UpgradeController : public eng::Component {
+ public:
+  static constexpr const char* shaft_index = "shaftIndex";
+  // Placement of bought shafts in the shaft parent's space.
+  static constexpr float kShaftX = 0.13f;
+  static constexpr float kShaftZ = 5.26f;
+  static constexpr float kFirstShaftY = -6.21f;
+  static constexpr float kShaftSpacing = 5.3f;
+
+  eng::Prefab workerPrefab;  // the worker miner every shaft instances
+  // Element n is worker ability level n; level 0 is every shaft's start.
+  std::vector<WorkerAbilityInfoView> workerAbilityInfos;
+  eng::Ref<WorkerUpgradePopUp> workerUpgradePopUp;
+  eng::Ref<PlayerUpgradePopUpView> playerUpgradePopUpView;
+  eng::Ref<LiftUpgradePopUpView> liftUpgradePopUpView;
+  std::vector<int> shaftPrices;  // element n: price of shaft n; element 0 is never charged
+  int maxShaftPrefabs = 1;       // shaft template variants "Prefabs/Shafts/Shaft0" ...
+  int maxBagNumber = 1;
+  int maxAxeNumber = 1;
+  int maxLifts = 1;
+
+  // Builds shafts 1 ... "shaftIndex"; called once by the level view when it wakes.
+  void InitialiseAllShaft();
+  // Buys the next shaft when the balance allows (press handler of the new-shaft button).
+  void AddNewShaft();
+  // Builds shaft `index` under the current deepest one; the new shaft, or nullptr.
+  ShaftView* AddNewShaft(int index);
+  int GetShaftPrice(const ShaftView& shaftView) const;
+  // The ability row at the shaft's stored level (a level past the table reads the last row).
+  WorkerAbilityInfoView GetCurrentWorkerAbility(const ShaftView& shaftView);
+  // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
+  void UpdateLift();
+
+ private:
+  int PriceAt(int shaft) const;
+  std::set<int> reportedLevels_;  // shafts whose out-of-table level was logged already
+};
