@@ -56,24 +56,48 @@ void AddNote(std::vector<float>& out, const Note& n) {
   const int first = static_cast<int>(n.start * kRate);
   const int count = static_cast<int>(n.length * kRate);
   if (first + count > static_cast<int>(out.size())) out.resize(static_cast<size_t>(first + count));
-  std::vector<double> phase(n.partials.size(), 0.0);
+  const bool steady = !(n.freqTo > 0.0f && n.glide > 0.0f) && n.vibratoDepth <= 0.0f;
+  // Per partial: its decaying amplitude and per-sample factor, and its oscillator: a phase for a
+  // moving pitch, or for a steady one the recurrence sin((i+1)w) = 2cos(w)sin(iw) - sin((i-1)w).
+  const size_t np = n.partials.size();
+  std::vector<double> level(np), fall(np), phase(np, 0.0), y0(np), y1(np), c2(np);
+  for (size_t k = 0; k < np; ++k) {
+    const Partial& p = n.partials[k];
+    level[k] = p.amp;
+    fall[k] = std::exp(-static_cast<double>(p.decay) / kRate);
+    const double w = kTwoPi * n.freq * p.multiple / kRate;
+    y0[k] = std::sin(-w);
+    y1[k] = 0.0;
+    c2[k] = 2.0 * std::cos(w);
+  }
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    float f = n.freq;
-    if (n.freqTo > 0.0f && n.glide > 0.0f)
-      f = n.freq * std::pow(n.freqTo / n.freq, std::min(t / n.glide, 1.0f));
-    if (n.vibratoDepth > 0.0f)
-      f *= 1.0f + n.vibratoDepth * std::sin(static_cast<float>(kTwoPi) * n.vibratoHz * t);
     float env = 1.0f;
     if (t < n.attack) env = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t / n.attack);
     const float untilEnd = n.length - t;
     if (untilEnd < n.release)
       env *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * untilEnd / n.release);
     double s = 0.0;
-    for (size_t k = 0; k < n.partials.size(); ++k) {
-      const Partial& p = n.partials[k];
-      phase[k] += kTwoPi * f * p.multiple / kRate;
-      s += p.amp * std::exp(-p.decay * t) * std::sin(phase[k]);
+    if (steady) {
+      for (size_t k = 0; k < np; ++k) {
+        s += level[k] * y1[k];
+        const double next = c2[k] * y1[k] - y0[k];
+        y0[k] = y1[k];
+        y1[k] = next;
+        level[k] *= fall[k];
+      }
+    } else {
+      float f = n.freq;
+      if (n.freqTo > 0.0f && n.glide > 0.0f)
+        f = n.freq * std::pow(n.freqTo / n.freq, std::min(t / n.glide, 1.0f));
+      if (n.vibratoDepth > 0.0f)
+        f *= 1.0f + n.vibratoDepth * std::sin(static_cast<float>(kTwoPi) * n.vibratoHz * t);
+      for (size_t k = 0; k < np; ++k) {
+        s += level[k] * std::sin(phase[k]);
+        phase[k] += kTwoPi * f * n.partials[k].multiple / kRate;
+        if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
+        level[k] *= fall[k];
+      }
     }
     out[static_cast<size_t>(first + i)] += static_cast<float>(s) * env * n.amp;
   }

@@ -1,6 +1,7 @@
 #include "mine/virtual_joystick.h"
 
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/ui_rect.h"
 
 using namespace eng;
@@ -9,6 +10,15 @@ void VirtualJoystick::Awake() {
   if (!mainCam) mainCam = Camera::main();
   InputDirection = Vec3(0.0f);
   if (EventSystem* es = EventSystem::current()) es->multiTouchEnabled = false;
+}
+
+void VirtualJoystick::Update() {
+  if (down) return;  // a finger on the stick wins
+  Vec2 keys = Input::direction();
+  if (keys != Vec2(0.0f))
+    HoldDirection(keys);
+  else
+    ReleaseHold();
 }
 
 void VirtualJoystick::OnDrag(PointerEventData& e) {

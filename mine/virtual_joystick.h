@@ -21,6 +21,8 @@ class VirtualJoystick : public eng::Component,
   bool down = false;
 
   void Awake() override;
+  // W/A/S/D and the arrow keys hold the stick.
+  void Update() override;
   void OnPointerDown(eng::PointerEventData& e) override { OnDrag(e); }
   void OnDrag(eng::PointerEventData& e) override;
   void OnPointerUp(eng::PointerEventData& e) override;
