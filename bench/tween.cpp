@@ -46,9 +46,9 @@ void BM_MoveTweensFrame(benchmark::State& state) {
   }
   runner.Step();
   for (auto _ : state) runner.Step();
-  state.counters["ns_per_tween"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MoveTweensFrame)
     ->Args({10000, 0})
@@ -80,9 +80,9 @@ void BM_CreateAndFinish(benchmark::State& state) {
     runner.Step();
   }
   benchmark::DoNotOptimize(completes);
-  state.counters["ns_per_tween"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CreateAndFinish)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

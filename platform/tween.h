@@ -11,10 +11,10 @@
 //     tweens appended to a sequence chain from where the previous one ended.
 //   - Speed-based tweens take duration = distance / speed at that first step.
 //   - Scaled tweens follow the time scale (0 holds them); SetUnscaled(true) ones follow real time.
-//   - A tween whose target object is destroyed (Destroy marks it, or the scene unloads it) dies at
-//     its next step without OnComplete. A tween without an owner object (Float with no owner,
-//     sequence with no owner) is killed silently when a scene is unloaded, since its callbacks
-//     most likely touch that scene.
+//   - A tween whose target object is destroyed dies at its next step without OnComplete (Destroy
+//     takes effect at the end-of-frame sweep, so the tween still steps in that frame). A tween
+//     without an owner object (Float with no owner, sequence with no owner) is killed silently when
+//     a scene is unloaded, since its callbacks most likely touch that scene.
 //
 // Handles are generation-checked: a handle to a completed or killed tween reads inactive, and any
 // call on it is a no-op. Killing any tween (itself included) from inside a callback is safe.
@@ -93,7 +93,7 @@ class Tween {
   Tween& SetUpdate(bool unscaledTime) { return SetUnscaled(unscaledTime); }
   // Once, after the last step; not when killed without completing or when the target dies.
   Tween& OnComplete(std::function<void()> fn);
-  // After every step that changed the value.
+  // After every step that moved the value (every frame while it runs).
   Tween& OnUpdate(std::function<void()> fn);
   Tween& Pause();
   Tween& Play();
@@ -102,7 +102,8 @@ class Tween {
   // complete=true: jumps to the end value and fires OnComplete. No-op on an inactive handle.
   void Kill(bool complete = false);
   void Complete() { Kill(true); }
-  // Created and neither completed nor killed (nor its target destroyed).
+  // Created and neither completed nor killed (one whose target died reads inactive after its next
+  // step).
   bool IsActive() const;
   // Active and not paused (a tween waiting out its delay is playing).
   bool IsPlaying() const;
@@ -203,8 +204,9 @@ class Tweens {
   // An empty sequence; with an owner it dies (silently) with that object and Kill(owner) stops it.
   static Sequence NewSequence(GameObject* owner = nullptr);
 
-  // Stops every tween of this object (the tweens of its transform and colour targets, sequences it
-  // owns, and tweens of it nested in other sequences). complete=false: everything stays where it
+  // Stops every tween of this object (the tweens of its transform and colour targets, Float tweens
+  // and sequences it owns, and tweens of it nested in other sequences, which then go on without
+  // them). complete=false: everything stays where it
   // is; complete=true: each lands on its end value and fires OnComplete. Returns how many.
   static int Kill(GameObject& target, bool complete = false);
   // Only the tweens driving this colour target.

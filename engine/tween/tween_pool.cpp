@@ -164,12 +164,16 @@ void TweenRunner::Impl::Start(uint32_t s) {
 void TweenRunner::Impl::CaptureFrom(TweenData& d) {
   switch (d.kind) {
     case Kind::Position:
-    case Kind::Jump: d.from = Vec4(static_cast<Transform*>(d.target)->position(), 0.0f); break;
+    case Kind::Jump:
+      d.from = Vec4(static_cast<Transform*>(d.target)->position(), 0.0f);
+      break;
     case Kind::LocalPosition:
     case Kind::LocalJump:
       d.from = Vec4(static_cast<Transform*>(d.target)->localPosition(), 0.0f);
       break;
-    case Kind::Rotation: d.from = AsVec4(static_cast<Transform*>(d.target)->rotation()); break;
+    case Kind::Rotation:
+      d.from = AsVec4(static_cast<Transform*>(d.target)->rotation());
+      break;
     case Kind::LocalRotation:
       d.from = AsVec4(static_cast<Transform*>(d.target)->localRotation());
       break;
@@ -179,11 +183,20 @@ void TweenRunner::Impl::CaptureFrom(TweenData& d) {
     case Kind::LocalRotationEuler:
       d.from = Vec4(static_cast<Transform*>(d.target)->localEulerAngles(), 0.0f);
       break;
-    case Kind::Scale: d.from = Vec4(static_cast<Transform*>(d.target)->localScale(), 0.0f); break;
-    case Kind::Alpha: d.from.x = static_cast<ColorTarget*>(d.target)->GetColor().w; break;
-    case Kind::Color: d.from = static_cast<ColorTarget*>(d.target)->GetColor(); break;
-    case Kind::Float: d.from.x = d.get(); break;
-    case Kind::Sequence: break;
+    case Kind::Scale:
+      d.from = Vec4(static_cast<Transform*>(d.target)->localScale(), 0.0f);
+      break;
+    case Kind::Alpha:
+      d.from.x = static_cast<ColorTarget*>(d.target)->GetColor().w;
+      break;
+    case Kind::Color:
+      d.from = static_cast<ColorTarget*>(d.target)->GetColor();
+      break;
+    case Kind::Float:
+      d.from.x = d.get();
+      break;
+    case Kind::Sequence:
+      break;
   }
 }
 
@@ -200,13 +213,18 @@ float TweenRunner::Impl::Distance(const TweenData& d) const {
     case Kind::LocalJump:
     case Kind::RotationEuler:
     case Kind::LocalRotationEuler:
-    case Kind::Scale: return glm::length(Vec3(d.to) - Vec3(d.from));
+    case Kind::Scale:
+      return glm::length(Vec3(d.to) - Vec3(d.from));
     case Kind::Rotation:
-    case Kind::LocalRotation: return Angle(AsQuat(d.from), AsQuat(d.to));
-    case Kind::Color: return glm::length(d.to - d.from);
+    case Kind::LocalRotation:
+      return Angle(AsQuat(d.from), AsQuat(d.to));
+    case Kind::Color:
+      return glm::length(d.to - d.from);
     case Kind::Alpha:
-    case Kind::Float: return std::fabs(d.to.x - d.from.x);
-    case Kind::Sequence: break;
+    case Kind::Float:
+      return std::fabs(d.to.x - d.from.x);
+    case Kind::Sequence:
+      break;
   }
   return 0.0f;
 }
@@ -279,8 +297,7 @@ void TweenRunner::Impl::SetElapsed(uint32_t s, double e, bool atEnd) {
         for (SeqItem& it : d.items) it.done = false;
       }
     }
-    double pos = d.ease == Ease::Linear ? f * one
-                                        : one * EaseValue(d.ease, static_cast<float>(f));
+    double pos = d.ease == Ease::Linear ? f * one : one * EaseValue(d.ease, static_cast<float>(f));
     SeqGoto(s, std::clamp(pos, 0.0, one));
     if (!Alive(s, gen)) return;
   }
@@ -342,9 +359,14 @@ void TweenRunner::Impl::ApplyValue(TweenData& d, float e) {
       c.SetColor(col);
       break;
     }
-    case Kind::Color: static_cast<ColorTarget*>(d.target)->SetColor(Mix(d.from, d.to, e)); break;
-    case Kind::Float: d.set(Mix(d.from.x, d.to.x, e)); break;
-    case Kind::Sequence: break;
+    case Kind::Color:
+      static_cast<ColorTarget*>(d.target)->SetColor(Mix(d.from, d.to, e));
+      break;
+    case Kind::Float:
+      d.set(Mix(d.from.x, d.to.x, e));
+      break;
+    case Kind::Sequence:
+      break;
   }
 }
 

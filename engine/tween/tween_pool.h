@@ -43,13 +43,14 @@ enum class State : uint8_t {
 struct SeqItem {
   double start = 0.0;  // seconds from the start of the sequence
   uint32_t slot = kNoSlot;
-  uint32_t callback = 0;       // index into TweenData::callbacks when slot == kNoSlot
-  double last = 0.0;           // the clamped local time last applied
-  bool applied = false;        // `last` is meaningful
-  bool done = false;           // this loop: callback fired, or tween's completion fired
+  uint32_t callback = 0;  // index into TweenData::callbacks when slot == kNoSlot
+  double last = 0.0;      // the clamped local time last applied
+  bool applied = false;   // `last` is meaningful
+  bool done = false;      // this loop: callback fired, or tween's completion fired
 };
 
 struct TweenData {
+  // What a step reads comes first, so a running tween touches as few cache lines as possible.
   uint32_t generation = 1;
   State state = State::Free;
   Kind kind = Kind::Position;
@@ -65,20 +66,20 @@ struct TweenData {
   bool hasOwner = false;
   bool hasComponent = false;
   int32_t loops = 1;
-  int32_t jumps = 1;
+  float duration = 0.0f;  // one loop, seconds (a speed until resolved when speedBased)
+  float delay = 0.0f;     // left to wait before the first step
   int64_t createdFrame = 0;
-  uint32_t parent = kNoSlot;
+  double elapsed = 0.0;
   Ref<GameObject> owner;
   Ref<Component> component;  // a ColorTarget that is a Component
   void* target = nullptr;    // Transform* or ColorTarget*
   Vec4 from{0.0f};
   Vec4 to{0.0f};
-  float height = 0.0f;
-  float duration = 0.0f;  // one loop, seconds (a speed until resolved when speedBased)
-  float delay = 0.0f;     // left to wait before the first step
-  double elapsed = 0.0;
-  std::function<void()> onComplete;
   std::function<void()> onUpdate;
+  std::function<void()> onComplete;
+  float height = 0.0f;
+  int32_t jumps = 1;
+  uint32_t parent = kNoSlot;
   std::function<float()> get;
   std::function<void(float)> set;
   // Sequences.
@@ -86,8 +87,8 @@ struct TweenData {
   std::vector<std::function<void()>> callbacks;
   double seqDuration = 0.0;
   double seqLastStart = 0.0;
-  double seqPos = 0.0;   // timeline position last applied
-  int32_t seqLoop = 0;   // loop index last applied
+  double seqPos = 0.0;  // timeline position last applied
+  int32_t seqLoop = 0;  // loop index last applied
 };
 
 }  // namespace tween

@@ -27,9 +27,7 @@ void TweenRunner::Tweens(float dt, float unscaledDt) { impl_->Step(dt, unscaledD
 
 void TweenRunner::SceneUnloading() { impl_->KillOwnerless(); }
 
-size_t TweenRunner::slotsInUse() const {
-  return impl_->slots.size() - 1 - impl_->freeSlots.size();
-}
+size_t TweenRunner::slotsInUse() const { return impl_->slots.size() - 1 - impl_->freeSlots.size(); }
 
 size_t TweenRunner::slotCapacity() const { return impl_->slots.size() - 1; }
 

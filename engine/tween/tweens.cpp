@@ -75,9 +75,15 @@ uint32_t OnColor(Kind kind, ColorTarget& target, float duration, const Vec4& to)
 Tween Tweens::Move(Transform& t, const Vec3& to, float duration) {
   return TweenRunner::HandleOf(OnTransform(Kind::Position, t, duration, Vec4(to, 0.0f)));
 }
-Tween Tweens::MoveX(Transform& t, float to, float d) { return MoveAxis(Kind::Position, t, 0, to, d); }
-Tween Tweens::MoveY(Transform& t, float to, float d) { return MoveAxis(Kind::Position, t, 1, to, d); }
-Tween Tweens::MoveZ(Transform& t, float to, float d) { return MoveAxis(Kind::Position, t, 2, to, d); }
+Tween Tweens::MoveX(Transform& t, float to, float d) {
+  return MoveAxis(Kind::Position, t, 0, to, d);
+}
+Tween Tweens::MoveY(Transform& t, float to, float d) {
+  return MoveAxis(Kind::Position, t, 1, to, d);
+}
+Tween Tweens::MoveZ(Transform& t, float to, float d) {
+  return MoveAxis(Kind::Position, t, 2, to, d);
+}
 
 Tween Tweens::MoveLocal(Transform& t, const Vec3& to, float duration) {
   return TweenRunner::HandleOf(OnTransform(Kind::LocalPosition, t, duration, Vec4(to, 0.0f)));
@@ -97,8 +103,7 @@ Tween Tweens::Rotate(Transform& t, const Quat& to, float duration) {
 }
 Tween Tweens::Rotate(Transform& t, const Vec3& toEuler, float duration, RotateMode mode) {
   if (mode == RotateMode::Fast) return Rotate(t, Euler(toEuler), duration);
-  return TweenRunner::HandleOf(
-      OnTransform(Kind::RotationEuler, t, duration, Vec4(toEuler, 0.0f)));
+  return TweenRunner::HandleOf(OnTransform(Kind::RotationEuler, t, duration, Vec4(toEuler, 0.0f)));
 }
 Tween Tweens::RotateLocal(Transform& t, const Quat& to, float duration) {
   return TweenRunner::HandleOf(OnTransform(Kind::LocalRotation, t, duration, UnitQuat(to)));

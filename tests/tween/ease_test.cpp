@@ -1,4 +1,5 @@
-// The easing table: exact ends, smooth approach to the ends, known midpoints, and the in/out mirror.
+// The easing table: exact ends, smooth approach to the ends, known midpoints, and the in/out
+// mirror.
 #include <gtest/gtest.h>
 
 #include <cmath>

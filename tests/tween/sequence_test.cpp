@@ -68,10 +68,10 @@ TEST_F(SequenceTest, TimelineOrdersTweensIntervalsAndCallbacks) {
   GameObject& o = CreateObject("o");
   Transform& t = o.transform();
   Sequence s = Tweens::NewSequence(&o);
-  s.Append(Tweens::MoveLocalX(t, 1.0f, 0.2f).OnComplete(Mark("A")))  // [0, 0.2]
-      .Join(Tweens::Scale(t, 2.0f, 0.4f).OnComplete(Mark("B")))      // [0, 0.4]
-      .AppendInterval(0.3f)                                           // [0.4, 0.7]
-      .AppendCallback(Mark("cb"))                                     // 0.7
+  s.Append(Tweens::MoveLocalX(t, 1.0f, 0.2f).OnComplete(Mark("A")))     // [0, 0.2]
+      .Join(Tweens::Scale(t, 2.0f, 0.4f).OnComplete(Mark("B")))         // [0, 0.4]
+      .AppendInterval(0.3f)                                             // [0.4, 0.7]
+      .AppendCallback(Mark("cb"))                                       // 0.7
       .Append(Tweens::MoveLocalY(t, 1.0f, 0.1f).OnComplete(Mark("C")))  // [0.7, 0.8]
       .InsertCallback(0.1f, Mark("ins"))
       .Insert(0.5f, Tweens::MoveLocalZ(t, 1.0f, 0.1f).OnComplete(Mark("E")))  // [0.5, 0.6]
@@ -144,8 +144,8 @@ TEST_F(SequenceTest, KillCompleteLandsEverythingAndFiresPendingCallbacks) {
 TEST_F(SequenceTest, KillStopsNestedTweensWhereTheyAre) {
   GameObject& o = CreateObject("o");
   Tween inner = Tweens::MoveLocalX(o.transform(), 2.0f, 1.0f);
-  Sequence s = Tweens::NewSequence().Append(inner).AppendCallback(Mark("cb")).OnComplete(
-      Mark("seq"));
+  Sequence s =
+      Tweens::NewSequence().Append(inner).AppendCallback(Mark("cb")).OnComplete(Mark("seq"));
   runner.Step(3);
   const float x = LocalX(o);
   s.Kill();
@@ -223,4 +223,21 @@ TEST_F(SequenceTest, BuildingRulesRefuseLateOrRepeatedAdds) {
   runner.Step(3);
   EXPECT_NEAR(LocalX(o), 1.0f, 1e-5f);  // the loose tween kept running on its own
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SequenceTest, NestedCompletionMayCompleteItsOwnSequence) {
+  GameObject& o = CreateObject("o");
+  Sequence s = Tweens::NewSequence(&o);
+  s.Append(Tweens::MoveLocalX(o.transform(), 1.0f, 0.1f).OnComplete([&] {
+     log.push_back("A");
+     s.Kill(true);  // while the sequence is stepping through its timeline
+     log.push_back("A-after");
+   }))
+      .AppendCallback([&] { log.push_back("cb"); })
+      .Append(Tweens::MoveLocalX(o.transform(), 5.0f, 1.0f).OnComplete([&] { log.push_back("B"); }))
+      .OnComplete([&] { log.push_back("seq"); });
+  runner.Step(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "cb", "B", "seq", "A-after"}));
+  EXPECT_EQ(LocalX(o), 5.0f);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
 }

@@ -39,9 +39,9 @@ TEST_F(TweenTest, MoveStartsNextFrameLandsExactlyAndCompletesOnce) {
   GameObject& o = CreateObject("mover");
   o.transform().SetPosition({1, 2, 3});
   int completes = 0;
-  Tween t = Tweens::Move(o.transform(), {11, 2, -7}, 1.0f)
-                .SetEase(Ease::Linear)
-                .OnComplete([&] { ++completes; });
+  Tween t = Tweens::Move(o.transform(), {11, 2, -7}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+    ++completes;
+  });
   EXPECT_TRUE(t.IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 1);
 
@@ -81,9 +81,15 @@ TEST_F(TweenTest, EveryKindLandsOnItsEndValue) {
     std::function<void()> start;
     std::function<void()> check;
   } cases[] = {
-      {"Move", [&] { Tweens::Move(tr, {1, 2, 3}, 0.5f); },
+      {"Move",
+       [&] {
+         Tweens::Move(tr, {1, 2, 3}, 0.5f);
+       },
        [&] { EXPECT_LT(glm::length(tr.position() - Vec3(1, 2, 3)), 1e-4f); }},
-      {"MoveLocal", [&] { Tweens::MoveLocal(tr, {4, 5, 6}, 0.5f); },
+      {"MoveLocal",
+       [&] {
+         Tweens::MoveLocal(tr, {4, 5, 6}, 0.5f);
+       },
        [&] { EXPECT_EQ(tr.localPosition(), Vec3(4, 5, 6)); }},
       {"MoveY keeps x and z",
        [&] {
@@ -113,12 +119,13 @@ TEST_F(TweenTest, EveryKindLandsOnItsEndValue) {
          tint.color.x = 0.9f;
        },
        [&] { EXPECT_EQ(tint.color, Color(0.9f, 0.4f, 0.6f, 0.0f)); }},
-      {"ColorTo", [&] { Tweens::ColorTo(tint, {1, 0, 0, 0.5f}, 0.5f); },
+      {"ColorTo",
+       [&] {
+         Tweens::ColorTo(tint, {1, 0, 0, 0.5f}, 0.5f);
+       },
        [&] { EXPECT_EQ(tint.color, Color(1, 0, 0, 0.5f)); }},
       {"Float",
-       [&] {
-         Tweens::Float([&] { return pitch; }, [&](float v) { pitch = v; }, 0.25f, 0.5f, &o);
-       },
+       [&] { Tweens::Float([&] { return pitch; }, [&](float v) { pitch = v; }, 0.25f, 0.5f, &o); },
        [&] { EXPECT_EQ(pitch, 0.25f); }},
   };
   for (Case& c : cases) {
@@ -162,7 +169,7 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheStartValue) {
   Tween t = Tweens::MoveLocalX(o.transform(), 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.3f);
   runner.Step(2);
   o.transform().SetLocalPosition({5, 0, 0});  // during the delay
-  runner.Step(1);                            // the delay runs out exactly here
+  runner.Step(1);                             // the delay runs out exactly here
   EXPECT_EQ(o.transform().localPosition().x, 5.0f);
   EXPECT_TRUE(t.IsPlaying());
   runner.Step(5);
@@ -327,9 +334,8 @@ TEST_F(TweenTest, YoyoLoopsComeBackAndEndlessLoopsNeverComplete) {
   EXPECT_EQ(completes, 1);
 
   GameObject& p = CreateObject("p");
-  Tween endless = Tweens::Scale(p.transform(), 2.0f, 0.3f).SetLoops(-1).OnComplete([&] {
-    ++completes;
-  });
+  Tween endless =
+      Tweens::Scale(p.transform(), 2.0f, 0.3f).SetLoops(-1).OnComplete([&] { ++completes; });
   runner.Step(100);
   EXPECT_TRUE(endless.IsActive());
   endless.Complete();  // lands at the end of the loop it is in
