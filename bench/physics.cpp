@@ -5,6 +5,8 @@
 //                     checks cast them
 //   BM_PhysicsStep*   one 0.02 s step while every worker walks (transform moves, as its tween
 //                     does) and the player walks by MovePosition
+//   BM_MineReload     building the mine, its first step (everything joins the world) and
+//                     clearing it again, as a scene reload does
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,6 +59,10 @@ struct Mine {
   float playerDir = 1.0f;
 
   explicit Mine(bool withBodies) {
+    Build(withBodies);
+    physics.PhysicsStep(0.02f);  // everything joins the world
+  }
+  void Build(bool withBodies) {
     Physics::IgnoreLayerCollision(7, 7);
     Physics::IgnoreLayerCollision(6, 7);
     for (int i = 0; i < kShafts; ++i) {
@@ -74,7 +80,6 @@ struct Mine {
       }
     }
     if (withBodies) player = &Capsule("player", Vec3(0, 0, 0.8f), 6, false);
-    physics.PhysicsStep(0.02f);  // everything joins the world
   }
   ~Mine() {
     Physics::IgnoreLayerCollision(7, 7, false);
@@ -169,6 +174,18 @@ void BM_PhysicsStepIdle(benchmark::State& state) {
   for (auto _ : state) mine.physics.PhysicsStep(0.02f);
 }
 BENCHMARK(BM_PhysicsStepIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_MineReload(benchmark::State& state) {
+  Mine mine(true);
+  for (auto _ : state) {
+    mine.runner.engine().Clear();
+    mine.workers.clear();
+    mine.workerSpeed.clear();
+    mine.Build(true);
+    mine.physics.PhysicsStep(0.02f);
+  }
+}
+BENCHMARK(BM_MineReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

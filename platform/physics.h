@@ -6,20 +6,23 @@
 //   - A collider on an object with no Rigidbody on it or an ancestor is static: it follows its
 //     transform when that is moved, and never moves by itself.
 //   - A Rigidbody owns every collider on its object and on descendants that have no nearer
-//     Rigidbody: they form one compound body. Its solid colliders collide as one; its trigger
-//     colliders ride along with it. Collisions between bodies use the layer of the Rigidbody's
-//     object; ray casts use each collider's own layer.
-//   - Fields (isTrigger, size, isKinematic, mass, ...) may be changed at any time; the world picks
-//     them up at the next physics step or query.
-//   - Transform moves reach the world at the start of each physics step and at the first query of
-//     each frame (Physics::SyncTransforms for "right now"); after each step, every simulated body
-//     pose is written back to its transform.
+//     Rigidbody: its solid colliders form one (compound) body, its trigger colliders ride along.
+//     A body collides by the layer of the Rigidbody's object; static colliders and triggers by
+//     their own object's layer; ray casts test each collider's own layer.
+//   - Transform moves and field changes (isTrigger, size, isKinematic, mass, layers...) reach the
+//     world at the start of each physics step and at the first query of each frame;
+//     Physics::SyncTransforms brings them in at once. Enabling, disabling and destroying take
+//     effect at once. After each step, every simulated body pose is written to its transform.
+//   - Contacts need a dynamic body: kinematic and static colliders pass through one another.
 //   - Ray casts ignore trigger colliders unless asked (queryTriggers), and ignore colliders that
 //     contain the ray's origin.
-//   - A body entering a trigger calls OnTriggerEnter on the active components of both objects
-//     (and of the Rigidbody's object when the collider sits on a child), once per entry, in the
-//     physics step after the world step. Trigger against trigger reports nothing; two static
-//     colliders report nothing. A pair whose layers ignore each other reports nothing.
+//   - A body's collider entering a trigger (or a riding trigger entering any collider) calls
+//     OnTriggerEnter on the active components of both objects (and of the Rigidbody's object when
+//     the collider sits on a child): the body's side first, with the trigger; then the trigger's
+//     side, with the body's collider, unless the first handler switched it off. Once per entry, in
+//     the physics step after the world step; leaving and coming back is a new entry, and so is a
+//     trigger or body switched on while overlapping. Triggers against triggers, static against
+//     static, and layer pairs that ignore each other report nothing.
 #pragma once
 
 #include <cstdint>
@@ -123,9 +126,9 @@ class Rigidbody final : public Component {
   bool freezeRotation = false;  // the same as kFreezeRotation in constraints
   int constraints = kFreezeNone;
 
-  Vec3 velocity() const;
-  void SetVelocity(const Vec3& v);
-  Vec3 angularVelocity() const;  // radians per second
+  Vec3 velocity() const;            // a kinematic body reads zero
+  void SetVelocity(const Vec3& v);  // ignored by kinematic bodies
+  Vec3 angularVelocity() const;     // radians per second
   void SetAngularVelocity(const Vec3& w);
   // The body's pose in the world (its transform's pose until the world has it).
   Vec3 position() const;

@@ -157,8 +157,8 @@ Rigidbody::~Rigidbody() {
 
 // ---- Physics --------------------------------------------------------------------------------
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance, int layerMask, bool queryTriggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, bool queryTriggers) {
   if (auto* w = World())
     return w->Raycast(origin, direction, hit, maxDistance, layerMask, queryTriggers);
   hit = RaycastHit{};
@@ -177,16 +177,15 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction,
-                                            float maxDistance, int layerMask,
-                                            bool queryTriggers) {
+                                            float maxDistance, int layerMask, bool queryTriggers) {
   std::vector<RaycastHit> out;
   RaycastNonAlloc(origin, direction, out, maxDistance, layerMask, queryTriggers);
   return out;
 }
 
 size_t Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction,
-                                std::vector<RaycastHit>& results, float maxDistance,
-                                int layerMask, bool queryTriggers) {
+                                std::vector<RaycastHit>& results, float maxDistance, int layerMask,
+                                bool queryTriggers) {
   results.clear();
   if (auto* w = World())
     return w->RaycastAll(origin, direction, results, maxDistance, layerMask, queryTriggers);

@@ -30,21 +30,22 @@ Settings& GetSettings();
 
 // Kinds, kept in each Bullet object's user index.
 enum Kind : int {
-  kStatic = 1,      // a solid collider without a body
-  kTrigger = 2,     // a trigger collider (its own Bullet object)
-  kBody = 4,        // a Rigidbody's Bullet body
-  kKinematic = 8,   // with kBody: kinematic
-  kAttached = 16,   // with kTrigger: rides a body
+  kStatic = 1,     // a solid collider without a body
+  kTrigger = 2,    // a trigger collider (its own Bullet object)
+  kBody = 4,       // a Rigidbody's Bullet body
+  kKinematic = 8,  // with kBody: kinematic
+  kAttached = 16,  // with kTrigger: rides a body
 };
 
 struct BodyRec;
 
 struct ColliderRec {
   Collider* owner = nullptr;
-  uint32_t serial = 0;  // unique for the world's lifetime: names trigger pairs
-  size_t index = 0;     // in Impl::colliders
-  WorldShape shape;     // world-space shape for ray casts
-  int layer = 0;        // the collider's object's layer
+  uint32_t serial = 0;                    // unique for the world's lifetime: names trigger pairs
+  size_t index = 0;                       // in Impl::colliders
+  WorldShape shape;                       // world-space shape for ray casts and trigger tests
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the shape's world rotation
+  int layer = 0;                          // the collider's object's layer
   bool trigger = false;
   // What the Bullet shape was built from.
   Vec3 center{0.0f}, size{0.0f}, scale{1.0f};
@@ -71,6 +72,7 @@ struct BodyRec {
   Rigidbody* owner = nullptr;
   size_t index = 0;  // in Impl::bodies
   std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;  // the shape of a body without solid colliders
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRec*> solids;    // compound children, in this order
   std::vector<ColliderRec*> triggers;  // riding triggers
@@ -168,9 +170,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<phys::BodyRec>> bodies;
   std::vector<Ref<Collider>> pendingColliders;
   std::vector<Ref<Rigidbody>> pendingBodies;
-  bool pending = false;     // something queued or a body to rebuild
-  bool anyDirty = false;    // some body to rebuild
+  bool pending = false;   // something queued or a body to rebuild
+  bool anyDirty = false;  // some body to rebuild
   uint32_t nextSerial = 1;
+  size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
+  size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt
   int64_t syncedFrame = -1;
   uint64_t matrixVersion = 0;
   Vec3 gravity{0.0f};
@@ -194,6 +198,7 @@ struct PhysicsWorld::Impl {
   void CreateBody(Rigidbody& rb);
   void CreateCollider(Collider& c);
   void RebuildBody(phys::BodyRec& b);
+  void DetachShapes(phys::BodyRec& b);
   void ApplyFields(phys::BodyRec& b);
   void AddBodyToWorld(phys::BodyRec& b);
   void BuildShape(phys::ColliderRec& rec);

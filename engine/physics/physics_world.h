@@ -4,6 +4,8 @@
 //
 //   HeadlessRunner runner;
 //   PhysicsWorld physics(runner.engine());
+//
+// Destroy it before the engine (members in that order do so).
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,10 @@ constexpr float kFarthest = 1e6f;
 
 struct RayQuery final : btBroadphaseRayCallback {
   RayQuery(const Vec3& o, const Vec3& d, float maxT, int layerMask, bool withTriggers)
-      : origin(o), dir(d), limit(maxT), mask(static_cast<unsigned>(layerMask)),
+      : origin(o),
+        dir(d),
+        limit(maxT),
+        mask(static_cast<unsigned>(layerMask)),
         triggers(withTriggers) {
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
@@ -29,7 +32,8 @@ struct RayQuery final : btBroadphaseRayCallback {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     int kind = o->getUserIndex();
     if (kind & kBody) {
-      for (const ColliderRec* c : static_cast<const BodyRec*>(o->getUserPointer())->solids) Test(*c);
+      for (const ColliderRec* c : static_cast<const BodyRec*>(o->getUserPointer())->solids)
+        Test(*c);
     } else if (triggers || !(kind & kTrigger)) {
       Test(*static_cast<const ColliderRec*>(o->getUserPointer()));
     }
@@ -106,9 +110,13 @@ size_t PhysicsWorld::Impl::RaycastAll(const Vec3& origin, const Vec3& direction,
   RayQuery q(origin, dir, maxT, layerMask, queryTriggers);
   q.all = &out;
   broadphase.rayTest(ToBt(origin), ToBt(origin + dir * maxT), q);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
+  // Insertion sort: few hits, stable (equal distances keep the tree's order), no allocation.
+  for (size_t i = 1; i < out.size(); ++i) {
+    RaycastHit h = out[i];
+    size_t j = i;
+    for (; j > 0 && out[j - 1].distance > h.distance; --j) out[j] = out[j - 1];
+    out[j] = h;
+  }
   return out.size();
 }
 

@@ -11,11 +11,11 @@ namespace eng::phys {
 
 struct WorldShape {
   Collider::Shape kind = Collider::Shape::Box;
-  bool axisAligned = true;  // rot is the identity
-  Vec3 pos{0.0f};           // centre of the shape
-  glm::mat3 rot{1.0f};      // columns: the shape's local axes in world space
-  Vec3 half{0.5f};          // box: half extents
-  float radius = 0.5f;      // sphere, capsule
+  bool axisAligned = true;   // rot is the identity
+  Vec3 pos{0.0f};            // centre of the shape
+  glm::mat3 rot{1.0f};       // columns: the shape's local axes in world space
+  Vec3 half{0.5f};           // box: half extents
+  float radius = 0.5f;       // sphere, capsule
   float halfSegment = 0.0f;  // capsule: half the length of its core segment
   int axis = 1;              // capsule: local axis
 };

@@ -1,5 +1,5 @@
-// The Bullet world behind PhysicsWorld: records for colliders and bodies, keeping them in step with
-// the scene, the physics step with its moves and write-back, and trigger entries.
+// The Bullet world behind PhysicsWorld: records for colliders and bodies, joining and leaving,
+// and keeping them in step with the scene (the step itself is in step.cpp).
 //
 // One Bullet object per static collider and per trigger collider; one Bullet body per Rigidbody
 // whose shape is its lone solid collider, or a compound of all of them. Components join the world
@@ -18,8 +18,6 @@ namespace {
 
 PhysicsWorld* g_world = nullptr;
 
-// Distance a swept move keeps from what it hit, so the next step starts just clear of it.
-constexpr float kSkin = 0.002f;
 // Relative moves of a body's child collider smaller than this are float noise, not motion.
 constexpr float kLocalTolerance = 1e-3f;
 
@@ -30,15 +28,6 @@ bool NearPos(const Vec3& a, const Vec3& b) {
   return d.x <= kLocalTolerance && d.y <= kLocalTolerance && d.z <= kLocalTolerance;
 }
 bool NearRot(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
-
-void SetPose(ColliderRec& r, const Vec3& shapePos, const Quat& rot) {
-  r.shape.pos = shapePos;
-  r.shape.axisAligned =
-      std::fabs(rot.x) < 1e-6f && std::fabs(rot.y) < 1e-6f && std::fabs(rot.z) < 1e-6f;
-  r.shape.rot = r.shape.axisAligned ? glm::mat3(1.0f) : glm::mat3_cast(rot);
-}
-
-Quat ShapeRotation(const ColliderRec& r) { return glm::quat_cast(r.shape.rot); }
 
 BodyFields ReadFields(const Rigidbody& rb) {
   BodyFields f;
@@ -67,20 +56,6 @@ float InscribedRadius(const WorldShape& s) {
 template <class T>
 void EraseValue(std::vector<T>& v, const T& value) {
   v.erase(std::remove(v.begin(), v.end(), value), v.end());
-}
-
-void SendEnter(const Ref<GameObject>& target, const Ref<Collider>& other) {
-  GameObject* g = target.get();
-  if (!g || !g->activeInHierarchy()) return;
-  // A handler may add or destroy components, or switch objects off: walk a snapshot of Refs.
-  std::vector<Ref<Component>> comps;
-  comps.reserve(g->components().size());
-  for (auto& c : g->components()) comps.emplace_back(c.get());
-  for (auto& r : comps) {
-    Collider* arg = other.get();
-    if (!arg) return;
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnTriggerEnter(*arg);
-  }
 }
 
 }  // namespace
@@ -116,8 +91,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
   s.colliders = impl_->colliders.size();
   s.bodies = impl_->bodies.size();
   s.collisionObjects = static_cast<size_t>(impl_->world.getNumCollisionObjects());
-  s.overlappingPairs =
-      static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+  s.overlappingPairs = static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
   s.triggerContacts = impl_->touching.size();
   return s;
 }
@@ -219,6 +193,15 @@ void PhysicsWorld::Impl::ProcessPending() {
       if (b->dirty) RebuildBody(*b);
   }
   pending = false;
+  // Inserting a whole scene one leaf at a time leaves a lopsided tree that ray casts walk deep
+  // into; rebuild it top-down after large batches.
+  size_t now = static_cast<size_t>(world.getNumCollisionObjects());
+  addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
+  objectsAtOptimize = now;
+  if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+  }
 }
 
 void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
@@ -227,7 +210,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
   b.owner = &rb;
   b.index = bodies.size();
   b.compound = std::make_unique<btCompoundShape>(true, 0);
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.compound.get());
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b.empty);
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.fields = ReadFields(rb);
@@ -331,6 +314,7 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
   Quat q = t.rotation();
   r.scale = t.lossyScale();
   r.shape = MakeWorldShape(c, p, q, r.scale);
+  r.rotation = q;
   BuildShape(r);
   PhysicsAccess::SetRec(c, &r);
   colliders.push_back(std::move(rec));
@@ -368,13 +352,13 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
   else
     flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  o.setWorldTransform(ToBt(r.shape.pos, ShapeRotation(r)));
+  o.setWorldTransform(ToBt(r.shape.pos, r.rotation));
   world.addCollisionObject(&o, LayerBit(r.layer), -1);
   o.setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderRec& r) {
-  r.object->setWorldTransform(ToBt(r.shape.pos, ShapeRotation(r)));
+  r.object->setWorldTransform(ToBt(r.shape.pos, r.rotation));
   world.updateSingleAabb(r.object.get());
 }
 
@@ -395,9 +379,20 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderRec& rec) {
     if (b) EraseValue(b->triggers, &rec);
   } else if (b) {
     EraseValue(b->solids, &rec);
-    RebuildBody(*b);  // at once: the compound must not keep the shape about to be freed
+    DetachShapes(*b);  // at once: nothing may keep the shape about to be freed
   }
   DestroyColliderRec(rec);
+}
+
+void PhysicsWorld::Impl::DetachShapes(BodyRec& b) {
+  if (b.inWorld) world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.body->setCollisionShape(&b.empty);
+  while (b.compound->getNumChildShapes() > 0)
+    b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+  b.dirty = true;
+  anyDirty = true;
+  pending = true;
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
@@ -428,10 +423,10 @@ void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
   bool fresh = !b.added;
-  Vec3 keepV(0.0f), keepW(0.0f);
+  // Bullet keeps a body's velocities while it is out of the world.
+  Vec3 keepV = FromBt(b.body->getLinearVelocity());
+  Vec3 keepW = FromBt(b.body->getAngularVelocity());
   if (b.inWorld) {
-    keepV = FromBt(b.body->getLinearVelocity());
-    keepW = FromBt(b.body->getAngularVelocity());
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
   }
@@ -440,7 +435,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
   btCollisionShape* shape = b.compound.get();
   b.offset.setIdentity();
-  if (b.solids.size() == 1) {
+  if (b.solids.empty()) {
+    shape = &b.empty;  // a body without colliders still moves; it touches nothing
+  } else if (b.solids.size() == 1) {
     // A lone collider is the body's shape and its pose the body's frame.
     const ColliderRec& s = *b.solids[0];
     b.offset = ToBt(s.localPos, s.localRot);
@@ -451,6 +448,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.compound->recalculateLocalAabb();
   }
   b.body->setCollisionShape(shape);
+  int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b.body->setCollisionFlags(flags |
+                            (b.solids.empty() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   b.fields = ReadFields(*b.owner);
   ApplyFields(b);
   Transform& t = b.owner->transform();
@@ -560,8 +560,8 @@ void PhysicsWorld::Impl::ReAddAll() {
 void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
   BodyFields f = ReadFields(*b.owner);
   if (!(f == b.fields)) {
-    bool rebuild = f.kinematic != b.fields.kinematic || f.mass != b.fields.mass ||
-                   f.layer != b.fields.layer;
+    bool rebuild =
+        f.kinematic != b.fields.kinematic || f.mass != b.fields.mass || f.layer != b.fields.layer;
     if (rebuild) {
       b.dirty = true;
       anyDirty = true;
@@ -609,6 +609,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
   }
   ReadParams(r);
   r.shape = MakeWorldShape(c, p, q, r.scale);
+  r.rotation = q;
   BodyRec* b = r.body;
   bool localChanged = false;
   if (b) {
@@ -631,15 +632,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
   }
   if (b && !r.object) {
     if (reshape) {
-      // Out of the world before the compound lets go of the old shape.
-      if (b->inWorld) world.removeRigidBody(b->body.get());
-      b->inWorld = false;
-      b->body->setCollisionShape(b->compound.get());
-      while (b->compound->getNumChildShapes() > 0)
-        b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
+      DetachShapes(*b);  // out of the world before the old shape goes
       BuildShape(r);
-    }
-    if (reshape || localChanged) {
+    } else if (localChanged) {
       b->dirty = true;
       anyDirty = true;
       pending = true;
@@ -687,200 +682,6 @@ void PhysicsWorld::Impl::PrepareQuery() {
     Sync();
   else if (pending)
     ProcessPending();
-}
-
-// ---- Impl: the step -------------------------------------------------------------------------
-
-void PhysicsWorld::Impl::Step(float dt) {
-  Sync();
-  ApplyMoves();
-  if (dt > 0.0f) world.stepSimulation(dt, 0);
-  WriteBack();
-  Triggers();
-}
-
-void PhysicsWorld::Impl::ApplyMoves() {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    b.moved = false;
-    Rigidbody& rb = *b.owner;
-    if (!PhysicsAccess::HasMove(rb)) continue;
-    btTransform target = b.body->getWorldTransform() * b.offset.inverse();
-    Vec3 p;
-    Quat q;
-    if (PhysicsAccess::TakeMovePosition(rb, p)) target.setOrigin(ToBt(p));
-    if (PhysicsAccess::TakeMoveRotation(rb, q)) target.setRotation(ToBt(q));
-    if (!b.inWorld) continue;
-    if (b.fields.kinematic) {
-      // Only the world pose: Bullet derives the push velocity from the previous one.
-      b.body->forceActivationState(ACTIVE_TAG);
-      b.body->setWorldTransform(target * b.offset);
-      b.moved = true;
-    } else {
-      MoveDynamic(b, target);
-    }
-  }
-}
-
-namespace {
-// What a dynamic body's move may run into: solid, not itself, on a layer it collides with, and
-// facing the move (a floor under a walking body is not in its way).
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btCollisionObject* me, int layer)
-      : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self(me), layer(layer) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self || (o->getUserIndex() & kTrigger)) return false;
-    return !GetSettings().Ignores(layer, o->getUserIndex2());
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
-    btVector3 n = inWorld ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                r.m_hitNormalLocal;
-    if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(r, inWorld);
-  }
-  const btCollisionObject* self;
-  int layer;
-  btVector3 dir{0, 0, 0};
-};
-}  // namespace
-
-void PhysicsWorld::Impl::MoveDynamic(BodyRec& b, const btTransform& targetObject) {
-  btTransform to = targetObject * b.offset;
-  btQuaternion rot = to.getRotation();
-  btVector3 pos = b.body->getWorldTransform().getOrigin();
-  btVector3 remaining = to.getOrigin() - pos;
-  // Sweep, stop at what is in the way, slide along it with what is left; a few rounds at most.
-  for (int round = 0; round < 3 && !b.solids.empty(); ++round) {
-    btScalar len = remaining.length();
-    if (len < 1e-6f) break;
-    SweepCallback cb(b.body.get(), b.fields.layer);
-    cb.dir = remaining / len;
-    btTransform from(rot, pos), dest(rot, pos + remaining);
-    for (const ColliderRec* s : b.solids) {
-      const auto* shape = static_cast<const btConvexShape*>(s->btShape.get());
-      if (b.solids.size() == 1) {
-        world.convexSweepTest(shape, from, dest, cb);
-      } else {
-        btTransform local = ToBt(s->localPos, s->localRot);
-        world.convexSweepTest(shape, from * local, dest * local, cb);
-      }
-    }
-    if (!cb.m_hitCollisionObject) {
-      pos += remaining;
-      remaining.setZero();
-      break;
-    }
-    btScalar f = cb.m_closestHitFraction;
-    pos += cb.dir * std::max<btScalar>(0.0f, f * len - kSkin);
-    btVector3 n = cb.m_hitNormalWorld.normalized();
-    btVector3 rest = remaining * (1.0f - f);
-    remaining = rest - n * rest.dot(n);
-  }
-  if (b.solids.empty()) pos = to.getOrigin();
-  btTransform result(rot, pos);
-  b.body->setWorldTransform(result);
-  b.body->setInterpolationWorldTransform(result);
-  b.body->activate(true);
-  world.updateSingleAabb(b.body.get());
-}
-
-void PhysicsWorld::Impl::PlaceAttached(BodyRec& b, const Vec3& objPos, const Quat& objRot) {
-  for (ColliderRec* s : b.solids) {
-    SetPose(*s, objPos + objRot * s->localPos, objRot * s->localRot);
-    s->version = s->owner->transform().version();
-  }
-  for (ColliderRec* tr : b.triggers) {
-    SetPose(*tr, objPos + objRot * tr->localPos, objRot * tr->localRot);
-    tr->version = tr->owner->transform().version();
-    PlaceOwnObject(*tr);
-  }
-}
-
-void PhysicsWorld::Impl::WriteBack() {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    if (!b.inWorld || (b.fields.kinematic && !b.moved)) continue;
-    btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
-    Vec3 p = FromBt(pose.getOrigin());
-    Quat q = glm::normalize(FromBt(pose.getRotation()));
-    Transform& t = b.owner->transform();
-    t.SetPositionAndRotation(p, q);
-    b.version = t.version();
-    PlaceAttached(b, p, q);
-    if (b.fields.kinematic) {
-      // Back to sleep, and no leftover push for the next step.
-      b.body->setLinearVelocity(btVector3(0, 0, 0));
-      b.body->setAngularVelocity(btVector3(0, 0, 0));
-      b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
-      b.body->forceActivationState(ISLAND_SLEEPING);
-    }
-  }
-}
-
-// ---- Impl: triggers -------------------------------------------------------------------------
-
-void PhysicsWorld::Impl::Triggers() {
-  // Broadphase pairs are bounding-box overlaps; the shapes decide.
-  touchScratch.clear();
-  const btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    bool ta = a->getUserIndex() & kTrigger, tb = b->getUserIndex() & kTrigger;
-    if (ta == tb) continue;
-    const btCollisionObject* other = ta ? b : a;
-    auto* tr = static_cast<ColliderRec*>((ta ? a : b)->getUserPointer());
-    auto touch = [&](ColliderRec* oc) {
-      if (ShapesOverlap(tr->shape, oc->shape))
-        touchScratch.push_back({(uint64_t(tr->serial) << 32) | oc->serial, tr, oc});
-    };
-    if (other->getUserIndex() & kBody) {
-      for (ColliderRec* s : static_cast<BodyRec*>(other->getUserPointer())->solids) touch(s);
-    } else {
-      touch(static_cast<ColliderRec*>(other->getUserPointer()));
-    }
-  }
-  std::sort(touchScratch.begin(), touchScratch.end(),
-            [](const Touch& x, const Touch& y) { return x.key < y.key; });
-  touchScratch.erase(std::unique(touchScratch.begin(), touchScratch.end(),
-                                 [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                     touchScratch.end());
-  entries.clear();
-  keysScratch.clear();
-  size_t j = 0;
-  for (const Touch& t : touchScratch) {
-    keysScratch.push_back(t.key);
-    while (j < touching.size() && touching[j] < t.key) ++j;
-    if (j < touching.size() && touching[j] == t.key) continue;
-    entries.push_back({Ref<Collider>(t.trigger->owner), Ref<Collider>(t.other->owner)});
-  }
-  touching.swap(keysScratch);
-  if (entries.empty()) return;
-  // Handlers may switch objects off or destroy them: the records may go, the Refs stay safe.
-  std::vector<Entry> now;
-  now.swap(entries);
-  for (const Entry& e : now) {
-    Collider* trig = e.trigger.get();
-    Collider* other = e.other.get();
-    if (!trig || !other || !trig->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-    Deliver(*other, e.trigger);  // the body's side first: it gets the trigger
-    trig = e.trigger.get();
-    other = e.other.get();
-    if (!trig || !other || !trig->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-    Deliver(*trig, e.other);
-  }
-  if (entries.empty()) entries.swap(now);  // keep the capacity
-}
-
-void PhysicsWorld::Impl::Deliver(Collider& self, const Ref<Collider>& other) {
-  Ref<GameObject> object(&self.gameObject());
-  Rigidbody* rb = self.attachedRigidbody();
-  Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject()
-                                                                           : nullptr);
-  SendEnter(object, other);
-  SendEnter(bodyObject, other);
 }
 
 }  // namespace eng

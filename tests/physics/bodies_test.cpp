@@ -69,6 +69,20 @@ TEST_F(PhysicsTest, DynamicFallsKinematicHoldsAndTheSwitchWorksBothWays) {
   EXPECT_LT(falling.transform().position().y, held - 0.5f);
 }
 
+TEST_F(PhysicsTest, KinematicMovePositionArrivesAndPushesDynamicBodies) {
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(40, 1, 10));
+  Rigidbody& pusher = Character("pusher", Vec3(0, 0, 0), 0, true);
+  Rigidbody& ball = Ball("ball", Vec3(2, 0.5f, 0), 0.5f);
+  runner.Step();
+  for (int i = 1; i <= 50; ++i) {  // 3 units a second for a second
+    pusher.MovePosition(Vec3(0.06f * static_cast<float>(i), 0, 0));
+    runner.Step();
+  }
+  EXPECT_NEAR(pusher.transform().position().x, 3.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(pusher.transform().position().y, 0.0f);
+  EXPECT_GT(ball.transform().position().x, 3.0f + 0.4f + 0.5f - 0.05f);  // ahead of it, not through
+}
+
 TEST_F(PhysicsTest, BodiesComeToRestOnTheFloorAndChildCollidersRideAlong) {
   Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
   Rigidbody& ball = Ball("ball", Vec3(-5, 3, 0), 0.5f);
@@ -98,6 +112,31 @@ TEST_F(PhysicsTest, BodiesComeToRestOnTheFloorAndChildCollidersRideAlong) {
   EXPECT_EQ(hit.object->name(), "floor");
 }
 
+TEST_F(PhysicsTest, BodyAndColliderMayComeInEitherOrderAndTheBodyMayGo) {
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  GameObject& first = CreateObject("bodyFirst");  // Rigidbody added before its collider
+  first.transform().SetPosition(Vec3(-2, 3, 0));
+  first.AddComponent<Rigidbody>();
+  first.AddComponent<SphereCollider>().radius = 0.5f;
+  Rigidbody& second = Ball("colliderFirst", Vec3(2, 3, 0), 0.5f);
+  runner.Run(2.0);
+  EXPECT_NEAR(first.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(second.transform().position().y, 0.5f, 0.02f);
+
+  // Without its body the collider stays where it was, static: still hit, no longer simulated.
+  GameObject& o = second.gameObject();
+  Destroy(second);
+  runner.Step();
+  o.transform().SetPosition(Vec3(2, 4, 0));
+  runner.Run(1.0);
+  EXPECT_FLOAT_EQ(o.transform().position().y, 4.0f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(2, 10, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.object, &o);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.point.y, 4.5f, 1e-5f);
+}
+
 struct MatrixCase {
   int bodyLayer;
   int blockLayer;
@@ -125,13 +164,11 @@ TEST_P(LayerMatrix, IgnoredLayerPairsPassThrough) {
     EXPECT_NEAR(y, 1.0f, 0.02f);  // resting on the block's top at 0.5
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrix,
-                         ::testing::Values(MatrixCase{7, 6, false, true},
-                                           MatrixCase{6, 7, false, true},
-                                           MatrixCase{7, 7, true, true},
-                                           MatrixCase{6, 6, false, false},
-                                           MatrixCase{7, 0, true, false},
-                                           MatrixCase{6, 0, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayerMatrix,
+    ::testing::Values(MatrixCase{7, 6, false, true}, MatrixCase{6, 7, false, true},
+                      MatrixCase{7, 7, true, true}, MatrixCase{6, 6, false, false},
+                      MatrixCase{7, 0, true, false}, MatrixCase{6, 0, false, false}));
 
 TEST_F(PhysicsTest, ChangingTheMatrixAppliesToPairsAlreadyTouching) {
   Box("block", Vec3(0, 0, 0), Vec3(4, 1, 4), 6);

@@ -101,10 +101,10 @@ TEST_F(PhysicsTest, ShapesAreHitExactly) {
       {Vec3(0, 0, 0), Vec3(0, 0, 1), "sphere", 4.0f, Vec3(0, 0, -1)},
       {Vec3(0, 0.6f, 0), Vec3(0, 0, 1), "sphere", 5 - std::sqrt(1 - 0.36f), Vec3(0)},
       {Vec3(0, 1.01f, 0), Vec3(0, 0, 1), nullptr, 0, Vec3(0)},
-      {Vec3(20.8f, 0, 0), Vec3(0, 0, 1), "capsule", 4.5f, Vec3(0, 0, -1)},  // side
+      {Vec3(20.8f, 0, 0), Vec3(0, 0, 1), "capsule", 4.5f, Vec3(0, 0, -1)},           // side
       {Vec3(21.2f, 0, 0), Vec3(0, 0, 1), "capsule", 5 - std::sqrt(0.21f), Vec3(0)},  // cap
-      {Vec3(25, 0, 5), Vec3(-1, 0, 0), "capsule", 3.5f, Vec3(1, 0, 0)},     // end cap
-      {Vec3(21.9f, 0, 0), Vec3(0, 0, 1), nullptr, 0, Vec3(0)},              // past the cap
+      {Vec3(25, 0, 5), Vec3(-1, 0, 0), "capsule", 3.5f, Vec3(1, 0, 0)},              // end cap
+      {Vec3(21.9f, 0, 0), Vec3(0, 0, 1), nullptr, 0, Vec3(0)},                       // past the cap
       {Vec3(40, 0, 0), Vec3(0, 0, 1), "turned", 5 - diag, Vec3(0)},
       {Vec3(65, 0, 5), Vec3(-1, 0, 0), "scaled", 3.0f, Vec3(1, 0, 0)},
       {Vec3(62.1f, 0, 0), Vec3(0, 0, 1), nullptr, 0, Vec3(0)},
@@ -122,6 +122,13 @@ TEST_F(PhysicsTest, ShapesAreHitExactly) {
       EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-4f);
     }
   }
+  Bounds tb = turned.GetComponent<BoxCollider>()->bounds();
+  EXPECT_NEAR(tb.extents.x, diag, 1e-5f);
+  EXPECT_NEAR(tb.extents.y, 1.0f, 1e-5f);
+  Bounds cb = capsule.GetComponent<CapsuleCollider>()->bounds();
+  EXPECT_NEAR(cb.extents.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(cb.extents.z, 0.5f, 1e-5f);
+  EXPECT_TRUE(cb.Contains(Vec3(21.4f, 0, 5)));
 }
 
 TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndLeaveWhenSwitchedOff) {
