@@ -11,8 +11,8 @@
 namespace {
 // Stops at the ends of the 32-bit range instead of wrapping on an absurdly long session.
 int Saturate(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 

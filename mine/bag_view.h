@@ -11,8 +11,8 @@ enum class BagStatus { Loading = 0, Filled = 1, UnloadSuccess = 2, UnloadFailed 
 
 class BagView : public eng::Component {
  public:
-  float capacity = 20.0f;     // gold units; per bag model, or the ability level's for workers
-  float currentValue = 0.0f;  // gold units in the bag; lost on reload
+  float capacity = 20.0f;          // gold units; per bag model, or the ability level's for workers
+  float currentValue = 0.0f;       // gold units in the bag; lost on reload
   eng::Ref<eng::GameObject> gold;  // the heap shown on a full bag
   eng::Event<BagStatus> OnBagUpdate;
   // Registered as step 1 of the keyboard demonstration object, when one is in the scene.

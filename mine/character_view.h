@@ -9,7 +9,7 @@ class PlayerView;
 
 class CharacterView : public eng::Component {
  public:
-  eng::Ref<PlayerView> playerView;          // found among the ancestors when created
+  eng::Ref<PlayerView> playerView;             // found among the ancestors when created
   eng::Ref<eng::GameObject> hitParticlePoint;  // where the strike sparks appear
   // When the sparks were last shown, on the engine's real-time clock (seconds).
   double lastTimeEffectShown = 0.0;

@@ -55,9 +55,11 @@ void CollectionBoxView::Unload() {
     currentValue -= amount;
     lift->currentValue += amount;
     lift->UpdateStage();
-    if (goldEffectView)
+    if (goldEffectView) {
+      // Aim at the lift's point of now: an upgraded lift model replaces the one set at build.
+      if (lift->liftParticlePoint) goldEffectView->target = lift->liftParticlePoint;
       goldEffectView->gameObject().SetActive(true);
-    else
+    } else
       OnGoldCompleted();  // nothing to watch fly: the load check must still run
   }
   if (LevelView* level = mine::Level()) level->OnUnloadCollectionBox.Raise(*this);

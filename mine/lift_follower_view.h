@@ -10,8 +10,8 @@ class LiftView;
 
 class LiftFollowerView : public eng::Component {
  public:
-  eng::Ref<LiftView> liftView;  // the lift it follows, once assigned
-  float capacity = 45.0f;       // the capacity this model gives the lift
+  eng::Ref<LiftView> liftView;                    // the lift it follows, once assigned
+  float capacity = 45.0f;                         // the capacity this model gives the lift
   std::vector<eng::Ref<eng::GameObject>> stages;  // load pictures, at least 4
   eng::Ref<eng::GameObject> holder;               // the model's cage
   eng::Ref<eng::GameObject> rope;                 // not consulted

@@ -12,8 +12,10 @@ using namespace eng;
 void LiftGoldLoaderView::LateUpdate() {
   LiftView* lift = mine::Lift();
   if (!lift) return;
-  if (lift->liftParticlePoint) transform().SetPosition(lift->liftParticlePoint->transform().position());
-  if (image) image->fillAmount = lift->capacity != 0.0f ? lift->currentValue / lift->capacity : 0.0f;
+  if (lift->liftParticlePoint)
+    transform().SetPosition(lift->liftParticlePoint->transform().position());
+  if (image)
+    image->fillAmount = lift->capacity != 0.0f ? lift->currentValue / lift->capacity : 0.0f;
   if (text) {
     std::string label = FloatText(lift->currentValue) + "/" + FloatText(lift->capacity);
     if (label != text->text()) text->SetText(label);

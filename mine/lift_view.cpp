@@ -29,8 +29,8 @@ void LiftView::Awake() {
 void LiftView::OnDisable() { fillCollectionBox_.Disconnect(); }
 
 void LiftView::OnFillCollectionBox(CollectionBoxView& box) {
-  if (std::find(collectionBoxViews.begin(), collectionBoxViews.end(), Ref<CollectionBoxView>(box)) ==
-      collectionBoxViews.end())
+  if (std::find(collectionBoxViews.begin(), collectionBoxViews.end(),
+                Ref<CollectionBoxView>(box)) == collectionBoxViews.end())
     collectionBoxViews.emplace_back(&box);
   if (!collectionBoxViews.empty()) CallLift();
 }
@@ -40,11 +40,11 @@ void LiftView::CallLift() {
   std::erase_if(collectionBoxViews,
                 [](const Ref<CollectionBoxView>& b) { return !b || !b->shaftView; });
   if (collectionBoxViews.empty()) return;
-  auto shallowest = std::min_element(
-      collectionBoxViews.begin(), collectionBoxViews.end(),
-      [](const Ref<CollectionBoxView>& a, const Ref<CollectionBoxView>& b) {
-        return a->shaftView->index < b->shaftView->index;
-      });
+  auto shallowest =
+      std::min_element(collectionBoxViews.begin(), collectionBoxViews.end(),
+                       [](const Ref<CollectionBoxView>& a, const Ref<CollectionBoxView>& b) {
+                         return a->shaftView->index < b->shaftView->index;
+                       });
   Ref<CollectionBoxView> box = *shallowest;
   Ref<LiftView> self(this);
   CallLift(*box->shaftView, [self, box](LiftStatus) {
@@ -64,7 +64,12 @@ void LiftView::CallLift(ShaftView& shaftView, const std::function<void(LiftStatu
   }
   currentShaft = nullptr;
   holderMove_.Kill();
-  if (!holder) return;
+  if (!holder) {  // no cage to move: count it as there at once, so the rounds go on
+    isReady = true;
+    currentShaft = shaftView;
+    if (status) status(LiftStatus::Ready);
+    return;
+  }
   const float y = mine::WorldPosition(shaftView.liftPosition, holder->transform().position()).y;
   Ref<LiftView> self(this);
   Ref<ShaftView> shaft(shaftView);
@@ -82,8 +87,8 @@ void LiftView::UpdateStage() {
   const size_t n = stages.size();
   if (n == 0) return;
   for (size_t i = 0; i < n; ++i)
-    mine::SetShown(stages[i], currentValue >= capacity / static_cast<float>(n) *
-                                                  static_cast<float>(i + 1));
+    mine::SetShown(stages[i],
+                   currentValue >= capacity / static_cast<float>(n) * static_cast<float>(i + 1));
   mine::SetShown(stages[0], true);
 }
 
@@ -105,9 +110,9 @@ void LiftView::FillFinish() {
                 if (!self) return;
                 self->OnReadyToUnload.Raise();
                 if (self->liftBase && self->sellPosition)
-                  self->baseTurn_ = Tweens::RotateLocal(self->liftBase->transform(),
-                                                        self->sellPosition->transform().localRotation(),
-                                                        2.0f);
+                  self->baseTurn_ =
+                      Tweens::RotateLocal(self->liftBase->transform(),
+                                          self->sellPosition->transform().localRotation(), 2.0f);
               });
     }
   }

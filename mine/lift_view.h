@@ -22,19 +22,19 @@ class LiftView : public eng::Component {
   float capacity = 15.0f;     // the base model's; raised to minCapacity after the first sale
   float currentValue = 0.0f;  // gold units on board; lost on reload
   std::vector<eng::Ref<eng::GameObject>> stages;  // load pictures, at least 4
-  eng::Ref<eng::GameObject> liftBase;       // turns between shaft-facing and sell-facing
-  eng::Ref<eng::GameObject> holder;         // the cage that travels
-  eng::Ref<eng::GameObject> shaftPosition;  // local rotation: liftBase's while serving shafts
+  eng::Ref<eng::GameObject> liftBase;             // turns between shaft-facing and sell-facing
+  eng::Ref<eng::GameObject> holder;               // the cage that travels
+  eng::Ref<eng::GameObject> shaftPosition;        // local rotation: liftBase's while serving shafts
   // Local height: the cage's at the surface; local rotation: liftBase's at the selling point.
   eng::Ref<eng::GameObject> sellPosition;
   bool isReady = true;            // not travelling between shafts
   bool isInShaftPosition = true;  // serving the shafts (false from leaving for the surface on)
-  eng::Ref<GoldEffectView> goldEffectView;  // the flight of the load to the cart
-  eng::Ref<ShaftView> currentShaft;         // where it stands; empty while travelling
-  eng::Event<> OnReadyToUnload;             // arrived at the surface
-  eng::Ref<LiftFollowerView> liftFollower;  // the upgraded model in use, if any
-  eng::Ref<eng::GameObject> mainLift;       // the base model's look
-  eng::Ref<eng::GameObject> particlePoint;  // at the cart: where the load flies
+  eng::Ref<GoldEffectView> goldEffectView;      // the flight of the load to the cart
+  eng::Ref<ShaftView> currentShaft;             // where it stands; empty while travelling
+  eng::Event<> OnReadyToUnload;                 // arrived at the surface
+  eng::Ref<LiftFollowerView> liftFollower;      // the upgraded model in use, if any
+  eng::Ref<eng::GameObject> mainLift;           // the base model's look
+  eng::Ref<eng::GameObject> particlePoint;      // at the cart: where the load flies
   eng::Ref<eng::GameObject> liftParticlePoint;  // on the lift: where the boxes' gold flies
 
   // Wakes after the level view.

@@ -20,7 +20,8 @@ void ShaftView::Start() { StartRoutine(StartUp()); }
 void ShaftView::OnDisable() { purchase_.Disconnect(); }
 
 void ShaftView::ShowLevel() {
-  if (levelUpText) levelUpText->SetText(std::to_string(Prefs::GetInt(Keys::WorkerAbility(index)) + 1));
+  if (levelUpText)
+    levelUpText->SetText(std::to_string(Prefs::GetInt(Keys::WorkerAbility(index)) + 1));
 }
 
 Routine ShaftView::StartUp() {
@@ -30,7 +31,8 @@ Routine ShaftView::StartUp() {
   });
   ShowLevel();
   UpgradeController* up = mine::Upgrades();
-  const WorkerAbilityInfoView info = up ? up->GetCurrentWorkerAbility(*this) : WorkerAbilityInfoView{};
+  const WorkerAbilityInfoView info =
+      up ? up->GetCurrentWorkerAbility(*this) : WorkerAbilityInfoView{};
   const int count = up ? info.miners : 0;
   CheckToEnableLevelUpNotification();
   for (int i = 0; i < count; ++i) {
@@ -49,8 +51,7 @@ void ShaftView::CheckToEnableLevelUpNotification() {
   const auto& table = up->workerAbilityInfos;
   if (static_cast<size_t>(level) + 1 < table.size()) {
     const int price = table[static_cast<size_t>(level) + 1].price;
-    mine::SetShown(levelUpNotification,
-                   StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= price);
+    mine::SetShown(levelUpNotification, StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= price);
   }
 }
 

@@ -26,11 +26,11 @@ class ShaftView : public eng::Component {
   eng::Ref<eng::GameObject> workerSpawnPoint;  // where new workers appear
   int maxWorker = 6;                           // not consulted
   std::vector<eng::Ref<WorkerPlayerView>> workerPlayerViews;  // in spawn order
-  eng::Ref<eng::Text> levelUpText;              // stored level index + 1
-  eng::Ref<eng::GameObject> topLadder;          // hidden on bought shafts
-  eng::Ref<eng::GameObject> bottomSoil;         // shown on the deepest shaft only
-  eng::Ref<eng::GameObject> levelUpNotification;  // the level-up badge
-  eng::Ref<eng::GameObject> newShaftButton;       // shown on the deepest shaft only
+  eng::Ref<eng::Text> levelUpText;                            // stored level index + 1
+  eng::Ref<eng::GameObject> topLadder;                        // hidden on bought shafts
+  eng::Ref<eng::GameObject> bottomSoil;                       // shown on the deepest shaft only
+  eng::Ref<eng::GameObject> levelUpNotification;              // the level-up badge
+  eng::Ref<eng::GameObject> newShaftButton;                   // shown on the deepest shaft only
 
   // Starts the start routine: level label, badge, and the level's workers 0.1 s apart.
   void Start() override;

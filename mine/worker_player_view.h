@@ -14,8 +14,8 @@ enum class AIPlayerState { Idle = 0, GoingToTarget = 1, Digging = 2, Unloading =
 
 class WorkerPlayerView : public eng::Component {
  public:
-  int walkingSpeed = 2;  // units per second; a walk keeps the speed it started with
-  int miningSpeed = 1;   // "MineSpeed" of the digging animation
+  int walkingSpeed = 2;             // units per second; a walk keeps the speed it started with
+  int miningSpeed = 1;              // "MineSpeed" of the digging animation
   eng::Ref<PlayerView> playerView;  // the body: bag, axe, animator, shaft
   eng::Ref<eng::Rigidbody> kinematicVelocity;  // not consulted
   bool isMoving = false;

@@ -119,8 +119,8 @@ WorkerAbilityInfoView UpgradeController::GetCurrentWorkerAbility(const ShaftView
   const int last = static_cast<int>(workerAbilityInfos.size()) - 1;
   const int level = std::clamp(stored, 0, last);
   if (level != stored && reportedLevels_.insert(shaftView.index).second)
-    Log("worker level ", stored, " of shaft ", shaftView.index, " is outside the ability table; using level ",
-        level);
+    Log("worker level ", stored, " of shaft ", shaftView.index,
+        " is outside the ability table; using level ", level);
   return workerAbilityInfos[static_cast<size_t>(level)];
 }
 

@@ -1,0 +1,301 @@
+// A small mine wired by hand for the mining-loop tests: the locator with its controllers, a level
+// with the starting shaft under the shaft parent, the lift, the selling point, an effect pool with
+// the four effects, and the shaft and worker templates. Tunings are plain fields set before
+// Build() so each test states the numbers it depends on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/constants.h"
+#include "core/controller.h"
+#include "core/currency_controller.h"
+#include "core/effect_controller.h"
+#include "core/level_controller.h"
+#include "engine/headless/game_runner.h"
+#include "engine/prefs/memory_prefs.h"
+#include "mine/bag_view.h"
+#include "mine/character_view.h"
+#include "mine/collection_box_view.h"
+#include "mine/gold_effect_view.h"
+#include "mine/gold_loader_view.h"
+#include "mine/level_view.h"
+#include "mine/lift_view.h"
+#include "mine/minable_part_view.h"
+#include "mine/player_view.h"
+#include "mine/self_player_view.h"
+#include "mine/selling_point_view.h"
+#include "mine/shaft_view.h"
+#include "mine/tool_view.h"
+#include "mine/worker_player_view.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "toolkit/object_pool.h"
+#include "ui/ui_controller.h"
+#include "upgrades/new_shaft_button_view.h"
+#include "upgrades/point_pop_up_view.h"
+#include "upgrades/tutorial_controller.h"
+#include "upgrades/upgrade_controller.h"
+
+namespace minetest {
+
+inline constexpr const char* kWorkerPath = "Tests/Mine/Worker";
+inline constexpr float kStartShaftY = -1.0f;  // the starting shaft's local y (y0)
+inline constexpr float kBoxX = 0.0f;          // collection box x in a shaft
+inline constexpr float kSellHeight = 10.0f;   // the cage's local height at the surface
+
+struct ShaftTuning {
+  float digFrom = 3.0f, digTo = 3.0f;  // x of the two standing points
+  int goldPieces = 3;
+};
+
+class MineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { eng::Prefs::Install(&store); }
+  void TearDown() override {
+    runner.engine().Clear();
+    eng::Prefs::Install(nullptr);
+  }
+
+  // --- tunings read by Build() ---
+  std::vector<WorkerAbilityInfoView> abilities{{0, 2, 1, 10, 0}, {1, 2, 1, 10, 100}};
+  std::vector<int> shaftPrices{0, 100, 250};
+  float liftCapacity = 45.0f;
+  float liftMinCapacity = 45.0f;
+  float toolYield = 5.0f;
+
+  // The builders keep copies of the tunings: templates outlive the fixture in the registry.
+  void RegisterTemplates() {
+    eng::Resources::Register(
+        "Prefabs/Shafts/Shaft0",
+        [tuning = shaftTuning](eng::GameObject& root) { BuildShaft(root, tuning); });
+    eng::Resources::Register(
+        kWorkerPath, [yield = toolYield](eng::GameObject& root) { BuildWorker(root, yield); });
+    eng::Resources::Register("Tests/Mine/Sparks", [](eng::GameObject&) {});
+    eng::Resources::Register("Tests/Mine/Burst", [](eng::GameObject&) {});
+    eng::Resources::Register("Tests/Mine/PopUp", BuildPopUp);
+    eng::Resources::Register("Tests/Mine/SoldPopUp", BuildPopUp);
+  }
+
+  static void BuildPopUp(eng::GameObject& root) {
+    auto& label = root.AddComponent<eng::TextMesh>();
+    root.AddComponent<PointPopUpView>().text = &label;
+  }
+
+  static eng::GameObject& Child(eng::GameObject& parent, const char* name,
+                                eng::Vec3 local = eng::Vec3(0.0f)) {
+    eng::GameObject& o = eng::CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(local);
+    return o;
+  }
+
+  static void BuildShaft(eng::GameObject& root, const ShaftTuning& tuning) {
+    auto& shaft = root.AddComponent<ShaftView>();
+    eng::GameObject& boxObj = Child(root, "Box", eng::Vec3(kBoxX, 0.5f, 0.0f));
+    boxObj.SetLayer(Layers::CollectionBox);
+    auto& trigger = boxObj.AddComponent<eng::BoxCollider>();
+    trigger.isTrigger = true;
+    auto& box = boxObj.AddComponent<CollectionBoxView>();
+    box.shaftView = &shaft;
+    box.text = &Child(boxObj, "Label").AddComponent<eng::TextMesh>();
+    eng::GameObject& flight = Child(boxObj, "Flight");
+    for (int i = 0; i < tuning.goldPieces; ++i) Child(flight, "Gold");
+    box.goldEffectView = &flight.AddComponent<GoldEffectView>();
+    flight.SetActive(false);
+    shaft.collectionBoxView = &box;
+
+    eng::GameObject& part = Child(root, "Minable");
+    auto& minable = part.AddComponent<MinablePartView>();
+    minable.startStandingPoint = &Child(part, "Start", eng::Vec3(tuning.digFrom, 0, 0));
+    minable.endStandingPoint = &Child(part, "End", eng::Vec3(tuning.digTo, 0, 0));
+    shaft.minablePartView = &minable;
+    shaft.liftPosition = &Child(root, "LiftStop", eng::Vec3(-3.0f, 0.0f, 0.0f));
+    shaft.workerSpawnPoint = &Child(root, "Spawn");
+    shaft.levelUpText =
+        &eng::CreateUIObject("Level", &root.transform()).gameObject().AddComponent<eng::Text>();
+    shaft.topLadder = &Child(root, "TopLadder");
+    shaft.bottomSoil = &Child(root, "BottomSoil");
+    shaft.bottomSoil->SetActive(false);
+    shaft.levelUpNotification = &Child(root, "Badge");
+
+    eng::GameObject& buttonObj = Child(root, "NewShaftButton");
+    auto& button = buttonObj.AddComponent<NewShaftButtonView>();
+    button.shaftView = &shaft;
+    button.activeButton = &Child(buttonObj, "Active");
+    button.inactiveButton = &Child(buttonObj, "Inactive");
+    button.text1 = &eng::CreateUIObject("Price1", &buttonObj.transform())
+                        .gameObject()
+                        .AddComponent<eng::Text>();
+    button.text2 = &eng::CreateUIObject("Price2", &buttonObj.transform())
+                        .gameObject()
+                        .AddComponent<eng::Text>();
+    shaft.newShaftButton = &buttonObj;
+    buttonObj.SetActive(false);
+  }
+
+  static void BuildWorker(eng::GameObject& root, float yield) {
+    auto& body = root.AddComponent<PlayerView>();
+    auto& worker = root.AddComponent<WorkerPlayerView>();
+    worker.playerView = &body;
+    Child(root, "Bag").AddComponent<BagView>();
+    Child(root, "Axe").AddComponent<ToolView>().capacity = yield;
+    eng::GameObject& model = Child(root, "Model");
+    model.AddComponent<CharacterView>();
+    model.AddComponent<AnimationEvents>();
+  }
+
+  // Builds the locator, the level and the player's body, and runs one frame (Start hooks).
+  void Build() {
+    RegisterTemplates();
+    eng::BuildScope([&] {
+      eng::GameObject& c = eng::CreateObject("Controllers");
+      controller = &c.AddComponent<Controller>();
+      controller->levelController = &c.AddComponent<LevelController>();
+      controller->currencyController = currency = &c.AddComponent<CurrencyController>();
+      controller->tutorialController = &c.AddComponent<TutorialController>();
+      upgrades = &c.AddComponent<UpgradeController>();
+      controller->upgradeController = upgrades;
+      upgrades->workerPrefab = eng::Resources::Load(kWorkerPath);
+      upgrades->workerAbilityInfos = abilities;
+      upgrades->shaftPrices = shaftPrices;
+      auto& ui = c.AddComponent<UIController>();
+      ui.goldText =
+          &eng::CreateUIObject("GoldText", &c.transform()).gameObject().AddComponent<eng::Text>();
+      controller->uiController = &ui;
+
+      eng::GameObject& poolObj = Child(c, "Effects");
+      pool = &poolObj.AddComponent<ObjectPool>();
+      pool->noOfPreloadObjects = 2;
+      for (const char* p :
+           {"Tests/Mine/Sparks", "Tests/Mine/Burst", "Tests/Mine/PopUp", "Tests/Mine/SoldPopUp"})
+        pool->prefabs.push_back(eng::Resources::Load(p));
+      auto& effects = c.AddComponent<EffectController>();
+      effects.pool = pool;
+      controller->effectController = &effects;
+
+      eng::GameObject& levelObj = eng::CreateObject("Level");
+      level = &levelObj.AddComponent<LevelView>();
+      level->unloadPoint = &Child(levelObj, "UnloadPoint", eng::Vec3(2, 12, 0));
+      eng::GameObject& shafts = Child(levelObj, "Shafts");
+      level->shaftParent = &shafts;
+      BuildLift(levelObj);
+      BuildSellingPoint(levelObj);
+
+      eng::GameObject& first = Child(shafts, "Shaft", eng::Vec3(0.13f, kStartShaftY, 5.26f));
+      BuildShaft(first, shaftTuning);
+      ShaftView* s0 = first.GetComponent<ShaftView>();
+      level->defaultShaft = s0;
+      level->shaftViews.emplace_back(s0);
+      lift->goldEffectView->target = lift->particlePoint;
+      s0->collectionBoxView->goldEffectView->target = lift->liftParticlePoint;
+
+      BuildPlayer();
+    });
+    runner.Step();
+  }
+
+  void BuildLift(eng::GameObject& levelObj) {
+    eng::GameObject& liftObj = Child(levelObj, "Lift");
+    lift = &liftObj.AddComponent<LiftView>();
+    lift->capacity = liftCapacity;
+    lift->minCapacity = liftMinCapacity;
+    lift->liftBase = &Child(liftObj, "Base");
+    lift->shaftPosition = &Child(liftObj, "ShaftPose");
+    eng::GameObject& sell = Child(liftObj, "SellPose", eng::Vec3(0, kSellHeight, 0));
+    sell.transform().SetLocalRotation(eng::Euler(0, 90, 0));
+    lift->sellPosition = &sell;
+    eng::GameObject& cage = Child(liftObj, "Cage", eng::Vec3(0, kStartShaftY, 0));
+    lift->holder = &cage;
+    lift->mainLift = &Child(cage, "Model");
+    for (int i = 0; i < 4; ++i) lift->stages.emplace_back(&Child(cage, "Stage"));
+    lift->liftParticlePoint = &Child(cage, "LoadPoint");
+    eng::GameObject& flight = Child(cage, "Flight");
+    for (int i = 0; i < 3; ++i) Child(flight, "Gold");
+    lift->goldEffectView = &flight.AddComponent<GoldEffectView>();
+    flight.SetActive(false);
+    level->liftView = lift;
+  }
+
+  void BuildSellingPoint(eng::GameObject& levelObj) {
+    eng::GameObject& spObj = Child(levelObj, "SellingPoint", eng::Vec3(4, 10, 0));
+    sellingPoint = &spObj.AddComponent<SellingPointView>();
+    sellingPoint->fullCart = &Child(spObj, "FullCart");
+    sellingPoint->fullCart->SetActive(false);
+    sellingPoint->unloadPoint = &Child(spObj, "Unload");
+    sellingPoint->tutorial = &Child(spObj, "Hint");
+    sellingPoint->tutorial->SetActive(false);
+    lift->particlePoint = &Child(spObj, "CartPoint");
+    level->sellingPointView = sellingPoint;
+  }
+
+  void BuildPlayer() {
+    eng::GameObject& p = eng::CreateObject("Player");
+    player = &p.AddComponent<PlayerView>();
+    player->self = true;
+    auto& anim = p.AddComponent<eng::Animator>();
+    anim.SetController(eng::MakeCharacterController());
+    player->anim = &anim;
+    playerBag = &Child(p, "Bag").AddComponent<BagView>();
+    playerBag->gold = &Child(playerBag->gameObject(), "Heap");
+    Child(p, "Axe").AddComponent<ToolView>().capacity = toolYield;
+    playerModel = &Child(p, "Model").AddComponent<CharacterView>();
+    self = &p.AddComponent<SelfPlayerView>();
+    eng::GameObject& gauge = eng::CreateUIObject("Gauge", &p.transform()).gameObject();
+    auto& loader = gauge.AddComponent<GoldLoaderView>();
+    loader.image = &gauge.AddComponent<eng::Image>();
+    loader.max = &Child(gauge, "Max");
+    loader.max->SetActive(false);
+    self->goldLoaderView = &loader;
+  }
+
+  ShaftView* Shaft(int i) const {
+    return static_cast<size_t>(i) < level->shaftViews.size() ? level->shaftViews[i].get() : nullptr;
+  }
+  CollectionBoxView& Box(int i) const { return *Shaft(i)->collectionBoxView; }
+  float CageY() const { return lift->holder->transform().localPosition().y; }
+  // The labels of the point pop-ups on show.
+  std::vector<std::string> ShownLabels() const {
+    std::vector<std::string> out;
+    for (auto& r : pool->list())
+      if (r && r->activeSelf())
+        if (auto* t = r->GetComponent<eng::TextMesh>()) out.push_back(t->text);
+    return out;
+  }
+  bool LabelShown(const std::string& label) const {
+    for (const std::string& s : ShownLabels())
+      if (s == label) return true;
+    return false;
+  }
+  void Seconds(double s) { runner.Run(s); }
+  // Steps frames until `done` holds; false if it did not within `maxSeconds`.
+  template <class F>
+  bool StepUntil(F done, double maxSeconds = 10.0) {
+    const double end = eng::Time::unscaledTime() + maxSeconds;
+    while (!done()) {
+      if (eng::Time::unscaledTime() >= end) return false;
+      runner.Step();
+    }
+    return true;
+  }
+
+  ShaftTuning shaftTuning;
+  eng::MemoryPrefs store;
+  eng::GameRunner runner;
+  Controller* controller = nullptr;
+  CurrencyController* currency = nullptr;
+  UpgradeController* upgrades = nullptr;
+  ObjectPool* pool = nullptr;
+  LevelView* level = nullptr;
+  LiftView* lift = nullptr;
+  SellingPointView* sellingPoint = nullptr;
+  PlayerView* player = nullptr;
+  BagView* playerBag = nullptr;
+  CharacterView* playerModel = nullptr;
+  SelfPlayerView* self = nullptr;
+};
+
+}  // namespace minetest

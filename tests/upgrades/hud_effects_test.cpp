@@ -1,0 +1,62 @@
+// The game-play coin counter and the coin burst of the selling point.
+#include <gtest/gtest.h>
+
+#include "engine/headless/game_runner.h"
+#include "platform/ui.h"
+#include "upgrades/coin_effect.h"
+#include "upgrades/ui_game_play_currency.h"
+
+using namespace eng;
+
+namespace {
+
+TEST(HudEffectsTest, CoinCounterShowsTheShortFormOnTheNewestCounter) {
+  GameRunner runner;
+  UIGamePlayCurrency::UpdateCurrency(5);  // no counter yet: ignored
+  Text* labels[2];
+  for (Text*& label : labels) {
+    GameObject& o = CreateUIObject("Coins").gameObject();
+    label = &o.AddComponent<Text>();
+    o.AddComponent<UIGamePlayCurrency>().currencyText = label;
+  }
+  UIGamePlayCurrency::UpdateCurrency(1500);
+  EXPECT_EQ(labels[1]->text(), "1.5K");
+  EXPECT_EQ(labels[0]->text(), "");
+}
+
+TEST(HudEffectsTest, CoinBurstHidesItselfOnceEveryCoinHasArrived) {
+  GameRunner runner;
+  GameObject* effectObj = nullptr;
+  Tovimark::CoinEffect* effect = nullptr;
+  GameObject* coin = nullptr;
+  BuildScope([&] {
+    effectObj = &CreateObject("Coins");
+    effect = &effectObj->AddComponent<Tovimark::CoinEffect>();
+    effect->endPoint = &CreateObject("Counter");
+    effect->endPoint->transform().SetPosition(Vec3(5, 5, 0));
+    effect->localEndPoint = &CreateObject("End", &effectObj->transform());
+    coin = &CreateObject("Coin", &effectObj->transform());
+    effect->coins.emplace_back(coin);
+    effectObj->SetActive(false);
+  });
+  int completions = 0;
+  Connection c = effect->OnComplete.Subscribe([&] { ++completions; });
+  effectObj->SetActive(true);
+  EXPECT_NEAR(effect->localEndPoint->transform().position().x, 5.0f, 1e-5);
+  runner.Run(2.5);  // mid-flight
+  EXPECT_TRUE(coin->activeSelf());
+  EXPECT_TRUE(effectObj->activeSelf());
+  runner.Run(5.0);  // at most 2 s out and 5 s in
+  EXPECT_FALSE(coin->activeSelf());
+  EXPECT_NEAR(coin->transform().position().x, 5.0f, 1e-4);
+  EXPECT_FALSE(effectObj->activeSelf());
+  EXPECT_EQ(completions, 1);
+
+  effect->coins.clear();  // nothing to fly: done in the first frame
+  effectObj->SetActive(true);
+  runner.Step();
+  EXPECT_FALSE(effectObj->activeSelf());
+  EXPECT_EQ(completions, 2);
+}
+
+}  // namespace
