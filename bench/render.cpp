@@ -1,6 +1,6 @@
 // Renderer figures, offscreen (SDL_VIDEODRIVER=offscreen unless set): time from nothing to the
 // first frame drawn, renderer CPU time per frame for twenty shaft-like composites of about forty
-// objects each, and the draw calls that takes.
+// objects each, and the draw calls that takes. GS_BENCH_MSAA=0 measures without multisampling.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -98,7 +98,9 @@ void BuildScene() {
 struct Offscreen {
   Offscreen() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    window = sdl::Window::Open(sdl::WindowOptions{});
+    sdl::WindowOptions wo;
+    if (const char* s = std::getenv("GS_BENCH_MSAA")) wo.msaaSamples = std::atoi(s);
+    window = sdl::Window::Open(wo);
     if (window) renderer = render::Renderer::Create();
   }
   std::unique_ptr<sdl::Window> window;
@@ -128,7 +130,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Renderer::DrawFrame alone (gathering, sorting, uploads, GL calls), the GPU drained outside
-// the timing so that llvmpipe's rasterising does not count as renderer CPU time.
+// the timing so that llvmpipe's rasterising does not count. llvmpipe still shades vertices inside
+// the draw calls on this thread; build_us is the renderer's own part without any of that.
 void BM_RenderCpuPerFrame(benchmark::State& state) {
   Offscreen o;
   if (!o.renderer) {
@@ -142,14 +145,18 @@ void BM_RenderCpuPerFrame(benchmark::State& state) {
   runner.Step();
   o.renderer->DrawFrame(w, h);
   glFinish();
+  double buildMs = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     o.renderer->DrawFrame(w, h);
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    buildMs += FrameStats::Last().buildCpuMs;
     glFinish();
   }
   const FrameStats& s = FrameStats::Last();
+  // The renderer's own share: gathering, ordering and filling buffers, before any GL call.
+  state.counters["build_us"] = 1000.0 * buildMs / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["objects"] = s.objects;
   state.counters["triangles"] = s.triangles;

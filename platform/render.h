@@ -9,7 +9,9 @@
 
 namespace eng {
 
-// Scene lighting: one directional light and a sky/ground ambient, with optional depth fog.
+// Scene lighting: one directional light and a sky/ground ambient, with optional fog by distance
+// and by depth. Colours here and in materials are display colours: a face turned full to the light
+// shows about its material colour; faces turned away fall toward the ambient.
 struct RenderSettings {
   Vec3 lightDirection{0.45f, -0.8f, 0.4f};  // the way the light travels, world space
   Color lightColor{1.0f, 0.93f, 0.8f, 1.0f};
@@ -35,11 +37,15 @@ struct RenderSettings {
 struct FrameStats {
   int64_t frame = 0;  // Time::frameCount() of that frame
   int drawCalls = 0;  // every glDraw* call, 3-D and UI
-  int objects = 0;    // renderers drawn (meshes, sprites, lines, texts, particle systems)
+  int objects = 0;    // renderers drawn (meshes, sprites, lines, texts, particle systems, UI)
   int uiQuads = 0;    // canvas quads
   int triangles = 0;
-  float frameMs = 0.0f;      // wall-clock time between the last two frames
-  float renderCpuMs = 0.0f;  // CPU time spent building and submitting the frame
+  float frameMs = 0.0f;  // wall-clock time between the last two frames
+  // Time spent in the renderer for the frame: building it and issuing the GL calls (with a
+  // software rasteriser this includes the driver's vertex work), and of that the part before any
+  // GL call (gathering renderers, ordering, filling the buffers).
+  float renderCpuMs = 0.0f;
+  float buildCpuMs = 0.0f;
 
   static FrameStats& Last() {
     static FrameStats s;

@@ -12,8 +12,7 @@ CanvasPass::~CanvasPass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-int CanvasPass::Draw(const std::vector<UIDrawList>& lists, int width, int height,
-                     GLuint quadProgram, GLint viewProjUniform, PassCounters& counters) {
+int CanvasPass::Prepare(const std::vector<UIDrawList>& lists, int width, int height) {
   vertices_.clear();
   batches_.clear();
   const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f,
@@ -37,8 +36,11 @@ int CanvasPass::Draw(const std::vector<UIDrawList>& lists, int width, int height
       batches_.push_back(Batch{vp, first, count});
     }
   }
-  if (vertices_.empty()) return 0;
+  return static_cast<int>(vertices_.size() / 6);
+}
 
+void CanvasPass::Submit(GLuint quadProgram, GLint viewProjUniform, PassCounters& counters) {
+  if (vertices_.empty()) return;
   buffer_.Upload(vertices_.data(), vertices_.size() * sizeof(QuadVertex));
   if (!vao_) vao_ = MakeQuadVao(buffer_.id());
   glUseProgram(quadProgram);
@@ -56,7 +58,6 @@ int CanvasPass::Draw(const std::vector<UIDrawList>& lists, int width, int height
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  return static_cast<int>(vertices_.size() / 6);
 }
 
 }  // namespace eng::render

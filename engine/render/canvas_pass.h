@@ -18,10 +18,10 @@ class CanvasPass {
   CanvasPass(const CanvasPass&) = delete;
   CanvasPass& operator=(const CanvasPass&) = delete;
 
-  // Draws onto a width x height framebuffer with the quad program, the textures bound; returns
-  // the number of quads.
-  int Draw(const std::vector<UIDrawList>& lists, int width, int height, GLuint quadProgram,
-           GLint viewProjUniform, PassCounters& counters);
+  // Turns the lists into batches for a width x height framebuffer; returns the number of quads.
+  int Prepare(const std::vector<UIDrawList>& lists, int width, int height);
+  // Draws the batches with the quad program, the textures bound.
+  void Submit(GLuint quadProgram, GLint viewProjUniform, PassCounters& counters);
 
  private:
   std::vector<QuadVertex> vertices_;

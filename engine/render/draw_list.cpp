@@ -111,7 +111,7 @@ void DrawList::EndQuads(const Vec3& center, bool transparent, int sortingOrder) 
                                          static_cast<uint32_t>(count), false});
 }
 
-void DrawList::Draw(const Programs& programs, PassCounters& counters) {
+void DrawList::Prepare() {
   // Order everything first so each buffer is uploaded once.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
@@ -123,7 +123,7 @@ void DrawList::Draw(const Programs& programs, PassCounters& counters) {
             });
   instances_.reserve(opaque_.size() + transparentInstances_.size());
   for (const MeshItem& m : opaque_) instances_.push_back(m.instance);
-  const size_t opaqueQuads = ordered_.size();
+  opaqueQuads_ = ordered_.size();
   runs_.clear();
   for (const TransparentItem& t : transparent_) {
     size_t first = t.mesh ? instances_.size() : ordered_.size();
@@ -139,6 +139,9 @@ void DrawList::Draw(const Programs& programs, PassCounters& counters) {
       runs_.push_back(TransparentRun{t.mesh, t.mirrored, first, t.mesh ? 1 : t.count});
     }
   }
+}
+
+void DrawList::Submit(const Programs& programs, PassCounters& counters) {
   if (!instances_.empty()) {
     instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
   }
@@ -182,10 +185,10 @@ void DrawList::Draw(const Programs& programs, PassCounters& counters) {
     }
     glUniform1f(programs.litUnlit, 0.0f);
   }
-  if (opaqueQuads) {
+  if (opaqueQuads_) {
     use(programs.quad);
     cull(false, false);
-    DrawQuads(0, opaqueQuads, counters);
+    DrawQuads(0, opaqueQuads_, counters);
   }
 
   // Transparent, back to front.

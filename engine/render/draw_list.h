@@ -76,8 +76,14 @@ class DrawList {
     GLint litUnlit = -1;  // the lit program's uUnlit uniform
     GLuint quad = 0;
   };
-  // Draws both passes; the programs' other uniforms and the textures are the caller's.
-  void Draw(const Programs& programs, PassCounters& counters);
+  // Sorts and lays out this frame's instances and vertices (CPU only).
+  void Prepare();
+  // Uploads and draws both passes; the programs' other uniforms and the textures are the caller's.
+  void Submit(const Programs& programs, PassCounters& counters);
+  void Draw(const Programs& programs, PassCounters& counters) {
+    Prepare();
+    Submit(programs, counters);
+  }
 
  private:
   struct MeshItem {
@@ -113,6 +119,7 @@ class DrawList {
     size_t first, count;
   };
   std::vector<TransparentRun> runs_;
+  size_t opaqueQuads_ = 0;
   size_t quadStart_ = 0;
   uint32_t order_ = 0;
   StreamBuffer instanceBuffer_;

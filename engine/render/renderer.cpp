@@ -41,51 +41,88 @@ struct Renderer::Impl {
   void SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos);
   void SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog);
   void DrawOverlay(const FrameStats& stats, PassCounters& counters);
+  // Copies the window's multisampled frame into a plain one and binds that for reading.
+  void ResolveInto(int w, int h);
+  GLuint resolveFbo = 0;
+  GLuint resolveColor = 0;
+  int resolveWidth = 0;
+  int resolveHeight = 0;
 };
 
+void Renderer::Impl::ResolveInto(int w, int h) {
+  if (!resolveFbo) {
+    glGenFramebuffers(1, &resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+  }
+  if (w != resolveWidth || h != resolveHeight) {
+    // The copy must have the window's exact format.
+    GLint alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, alpha > 0 ? GL_RGBA8 : GL_RGB8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolveWidth = w, resolveHeight = h;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+}
+
 namespace {
-Vec3 ToLinear(const Color& c) { return glm::pow(glm::max(Vec3(c), Vec3(0.0f)), Vec3(2.2f)); }
+Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
+}  // namespace
+
+namespace {
+// Fog uniforms shared by both programs; `on` false switches both kinds off (canvases).
+void SetFogUniforms(const GlProgram& p, bool on) {
+  const RenderSettings& s = RenderSettings::Get();
+  const float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
+  glUniform4f(p.Uniform("uFog"), s.fogStart, 1.0f / range, on && s.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
+  const float depth = s.fogHeightTop - s.fogHeightBottom;
+  const bool height = on && depth > 1e-3f;
+  glUniform3f(p.Uniform("uHeightFog"), s.fogHeightTop, height ? 1.0f / depth : 0.0f,
+              height ? 1.0f : 0.0f);
+  glUniform3fv(p.Uniform("uHeightFogColor"), 1, glm::value_ptr(Vec3(s.fogHeightColor)));
+}
 }  // namespace
 
 void Renderer::Impl::SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos) {
   const RenderSettings& s = RenderSettings::Get();
-  GLuint p = lit.id();
-  glUseProgram(p);
+  glUseProgram(lit.id());
   glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
   Vec3 toLight = Normalized(-s.lightDirection);
   if (toLight == Vec3(0.0f)) toLight = Vec3(0, 1, 0);
   glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
-  Vec3 light = ToLinear(s.lightColor) * s.lightIntensity;
+  const Vec3 light = ToLinear(s.lightColor) * s.lightIntensity;
   glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(light));
-  Vec3 sky = ToLinear(s.ambientSky), ground = ToLinear(s.ambientGround);
+  const Vec3 sky = ToLinear(s.ambientSky), ground = ToLinear(s.ambientGround);
   glUniform3fv(lit.Uniform("uAmbientSky"), 1, glm::value_ptr(sky));
   glUniform3fv(lit.Uniform("uAmbientGround"), 1, glm::value_ptr(ground));
-  float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
-  glUniform4f(lit.Uniform("uFog"), s.fogStart, 1.0f / range, s.fog ? 1.0f : 0.0f, 0.0f);
-  glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
-  float depth = s.fogHeightTop - s.fogHeightBottom;
-  glUniform3f(lit.Uniform("uHeightFog"), s.fogHeightTop, depth > 1e-3f ? 1.0f / depth : 0.0f,
-              depth > 1e-3f ? 1.0f : 0.0f);
-  glUniform3fv(lit.Uniform("uHeightFogColor"), 1, glm::value_ptr(Vec3(s.fogHeightColor)));
-  (void)p;
+  glUniform1f(lit.Uniform("uUnlit"), 0.0f);
+  SetFogUniforms(lit, true);
 }
 
 void Renderer::Impl::SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog) {
-  const RenderSettings& s = RenderSettings::Get();
   glUseProgram(quad.id());
   glUniformMatrix4fv(quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(quad.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-  float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
-  glUniform4f(quad.Uniform("uFog"), s.fogStart, 1.0f / range, fog && s.fog ? 1.0f : 0.0f, 0.0f);
-  glUniform3fv(quad.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
   glUniform1i(quad.Uniform("uAtlas"), 0);
   glUniform1i(quad.Uniform("uGlyphs"), 1);
+  SetFogUniforms(quad, fog);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
   if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
+  if (impl_->resolveFbo) glDeleteFramebuffers(1, &impl_->resolveFbo);
+  if (impl_->resolveColor) glDeleteRenderbuffers(1, &impl_->resolveColor);
 }
 
 std::unique_ptr<Renderer> Renderer::Create() {
@@ -113,60 +150,66 @@ void Renderer::DrawFrame(int width, int height) {
   stats.uiQuads = 0;
 
   if (Time::frameCount() % 120 == 0) m.meshes.Collect();
+
+  // Everything the frame draws, gathered and ordered before the first GL call.
+  UIDraw::Build(m.uiLists);
+  Camera* cam = Camera::main();
+  Mat4 viewProj(1.0f);
+  Vec3 cameraPos(0.0f);
+  m.list.Clear();
+  if (cam) {
+    const Mat4 view = cam->viewMatrix();
+    viewProj = cam->projectionMatrix() * view;
+    cameraPos = cam->transform().position();
+    m.list.SetCamera(view, cameraPos);
+    stats.objects += m.gather.Gather(m.list, m.meshes, *cam, m.uiLists);
+    for (auto& hook : m.hooks) hook(m.list, m.meshes);
+    m.list.Prepare();
+  }
+  stats.uiQuads = m.canvases.Prepare(m.uiLists, m.width, m.height);
+  for (const UIDrawList& l : m.uiLists)
+    stats.objects += l.renderMode != RenderMode::WorldSpace ? l.graphics : 0;
+  const auto built = Clock::now();
+
   m.textures.Refresh();
   m.textures.Bind();
-  UIDraw::Build(m.uiLists);
-
   glViewport(0, 0, m.width, m.height);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  Camera* cam = Camera::main();
   const Color clear = cam ? cam->backgroundColor : Camera().backgroundColor;
   glClearColor(clear.x, clear.y, clear.z, 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
   if (cam) {
-    const Mat4 view = cam->viewMatrix();
-    const Mat4 viewProj = cam->projectionMatrix() * view;
-    const Vec3 cameraPos = cam->transform().position();
-    m.list.Clear();
-    m.list.SetCamera(view, cameraPos);
-    stats.objects += m.gather.Gather(m.list, m.meshes, *cam, m.uiLists);
-    for (auto& hook : m.hooks) hook(m.list, m.meshes);
     m.SetLitUniforms(viewProj, cameraPos);
     m.SetQuadUniforms(viewProj, cameraPos, true);
-    m.list.Draw(DrawList::Programs{m.lit.id(), m.lit.Uniform("uUnlit"), m.quad.id()}, counters);
+    m.list.Submit(DrawList::Programs{m.lit.id(), m.lit.Uniform("uUnlit"), m.quad.id()}, counters);
   }
 
   // Canvases and the overlay: pixels, bottom-left origin.
   const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(m.width), 0.0f,
                                       static_cast<float>(m.height), -1.0f, 1.0f);
   m.SetQuadUniforms(screen, Vec3(0.0f), false);
-  stats.uiQuads = m.canvases.Draw(m.uiLists, m.width, m.height, m.quad.id(),
-                                  m.quad.Uniform("uViewProj"), counters);
-  for (const UIDrawList& l : m.uiLists)
-    stats.objects += l.renderMode != RenderMode::WorldSpace ? l.graphics : 0;
-  glUseProgram(m.quad.id());
+  m.canvases.Submit(m.quad.id(), m.quad.Uniform("uViewProj"), counters);
   glUniformMatrix4fv(m.quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(screen));
-
   if (showStats) m.DrawOverlay(stats, counters);
 
   stats.frame = Time::frameCount();
   stats.drawCalls = counters.drawCalls;
   stats.triangles = counters.triangles;
   stats.renderCpuMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+  stats.buildCpuMs = std::chrono::duration<float, std::milli>(built - start).count();
   CheckGl("frame");
 }
 
 void Renderer::Impl::DrawOverlay(const FrameStats& stats, PassCounters& counters) {
   char text[256];
   std::snprintf(text, sizeof(text),
-                "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms\ndraw calls %d\nobjects %d  ui quads "
-                "%d\ntriangles %d",
+                "frame %.2f ms (%.0f fps)\nrender cpu %.2f ms (build %.2f)\ndraw calls %d\n"
+                "objects %d  ui quads %d\ntriangles %d",
                 stats.frameMs, stats.frameMs > 0.0f ? 1000.0f / stats.frameMs : 0.0f,
-                stats.renderCpuMs, counters.drawCalls + 1, stats.objects, stats.uiQuads,
-                counters.triangles);
+                stats.renderCpuMs, stats.buildCpuMs, counters.drawCalls + 1, stats.objects,
+                stats.uiQuads, counters.triangles);
   const float scale = std::max(1.0f, std::round(static_cast<float>(height) / 640.0f));
   overlay.clear();
   BuildDebugText(overlay, text, Vec2(8.0f * scale, static_cast<float>(height) - 8.0f * scale),
@@ -190,7 +233,17 @@ Picture Renderer::ReadPixels(int channels) const {
   p.channels = channels == 4 ? 4 : 3;
   std::vector<uint8_t> rgba(static_cast<size_t>(p.width) * p.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  while (glGetError() != GL_NO_ERROR) {
+  }
   glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (glGetError() == GL_INVALID_OPERATION && samples > 0) {
+    // Drivers that refuse to read a multisampled window directly: read a plain copy of it.
+    impl_->ResolveInto(p.width, p.height);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   p.pixels.resize(static_cast<size_t>(p.width) * p.height * p.channels);
   for (int y = 0; y < p.height; ++y) {
     const uint8_t* src = rgba.data() + static_cast<size_t>(p.height - 1 - y) * p.width * 4;

@@ -41,11 +41,11 @@ void main() {
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   vec3 toCamera = uCameraPos - vWorld;
   if (dot(n, toCamera) < 0.0) n = -n;
-  vec3 base = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+  vec3 base = vColor.rgb * vColor.rgb;  // gamma 2: close to sRGB and cheap
   float diffuse = max(dot(n, uLightDir), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = base * (ambient + uLightColor * diffuse);
-  vec3 c = mix(pow(lit, vec3(1.0 / 2.2)), vColor.rgb, uUnlit);
+  vec3 c = mix(sqrt(lit), vColor.rgb, uUnlit);
   float depthFog = uHeightFog.z * clamp((uHeightFog.x - vWorld.y) * uHeightFog.y, 0.0, 1.0);
   c = mix(c, uHeightFogColor, depthFog);
   float fog = uFog.z * clamp((length(toCamera) - uFog.x) * uFog.y, 0.0, 1.0);
@@ -84,6 +84,8 @@ uniform sampler2D uGlyphs;  // font coverage in red
 uniform highp vec3 uCameraPos;
 uniform vec4 uFog;          // as in the lit program; off for canvases
 uniform vec3 uFogColor;
+uniform vec3 uHeightFog;
+uniform vec3 uHeightFogColor;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
@@ -96,8 +98,10 @@ void main() {
     c *= texture(uAtlas, vUv);
   }
   if (c.a <= 0.002) discard;
+  float depthFog = uHeightFog.z * clamp((uHeightFog.x - vWorld.y) * uHeightFog.y, 0.0, 1.0);
+  vec3 rgb = mix(c.rgb, uHeightFogColor, depthFog);
   float fog = uFog.z * clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
-  oColor = vec4(mix(c.rgb, uFogColor, fog), c.a);
+  oColor = vec4(mix(rgb, uFogColor, fog), c.a);
 }
 )";
 

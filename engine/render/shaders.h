@@ -17,7 +17,7 @@ enum Attribute : unsigned {
 };
 
 // Lit meshes: flat normals from screen-space derivatives, one directional light, hemisphere
-// ambient, distance and height fog. Colours are lit in linear space and written back as sRGB.
+// ambient, distance and height fog. Colours are lit in linear space (gamma 2) and written back.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Streamed quads; the mode picks plain colour, sprite atlas, glyph coverage or a soft dot.

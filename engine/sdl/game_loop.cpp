@@ -161,6 +161,9 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   sink.cancel = [](int id) {
     if (EventSystem* es = EventSystem::current()) es->PointerCancel(id);
   };
+  sink.scroll = [](int id, const Vec2& p, const Vec2& wheel) {
+    if (EventSystem* es = EventSystem::current()) es->PointerScroll(id, p, wheel);
+  };
   InputFeeder feeder(sink);
 
   // The game's audio system if it has one, else one of our own; without a device it stays silent.

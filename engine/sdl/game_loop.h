@@ -4,6 +4,7 @@
 // Application::Quit() ends the loop.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>

@@ -113,6 +113,13 @@ bool InputFeeder::Handle(const SDL_Event& e, const Window& window) {
       }
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      Vec2 wheel(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) wheel = -wheel;
+      if (sink_.scroll) sink_.scroll(kMousePointer, Input::mousePosition(), wheel);
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

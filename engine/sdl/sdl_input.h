@@ -21,6 +21,7 @@ struct PointerSink {
   std::function<void(int id, const Vec2& position)> move;
   std::function<void(int id, const Vec2& position)> up;
   std::function<void(int id)> cancel;  // focus lost while held: ends without a click
+  std::function<void(int id, const Vec2& position, const Vec2& wheel)> scroll;  // steps, y up
 };
 
 class InputFeeder {

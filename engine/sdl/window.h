@@ -16,6 +16,7 @@ struct WindowOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
+  int msaaSamples = 4;  // multisampled edges; 0 for none (falls back to none when refused)
   // When SDL picks its offscreen driver on its own because no display is reachable, an interactive
   // game would run invisibly; refuse unless SDL_VIDEODRIVER asked for it or this is set.
   bool allowOffscreen = false;

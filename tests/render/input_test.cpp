@@ -136,7 +136,11 @@ TEST_F(FeederTest, MouseAndFingersBecomePointers) {
     };
   };
   sdl::PointerSink sink{rec("down"), rec("move"), rec("up"),
-                        [&](int id) { got.push_back("cancel " + std::to_string(id)); }};
+                        [&](int id) { got.push_back("cancel " + std::to_string(id)); },
+                        [&](int id, const Vec2&, const Vec2& wheel) {
+                          got.push_back("scroll " + std::to_string(id) + " " +
+                                        std::to_string(static_cast<int>(wheel.y)));
+                        }};
   sdl::InputFeeder feeder(sink);
   const int w = window_->drawableWidth(), h = window_->drawableHeight();
 
@@ -166,6 +170,12 @@ TEST_F(FeederTest, MouseAndFingersBecomePointers) {
   feeder.Handle(e, *window_);
 
   e = SDL_Event{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -2;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: the wheel reads as up
+  feeder.Handle(e, *window_);
+
+  e = SDL_Event{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   feeder.Handle(e, *window_);
@@ -179,6 +189,7 @@ TEST_F(FeederTest, MouseAndFingersBecomePointers) {
                      "down 1 " + fx + "," + fy,
                      "up 0 " + fx + "," + fy,
                      "down 0 " + fx + "," + fy,
+                     "scroll -1 2",
                      "cancel -1",
                      "cancel 0",
                      "cancel 1",

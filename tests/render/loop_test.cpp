@@ -73,8 +73,11 @@ class EnvScope {
   std::optional<std::string> old_;
 };
 
+// With no display at all, a screenshot run still draws (offscreen) and writes its picture.
 TEST(GameLoop, ScreenshotRunWritesAPngAndEnds) {
-  rt::UseOffscreenVideo();
+  EnvScope display("DISPLAY", std::nullopt);
+  EnvScope wayland("WAYLAND_DISPLAY", std::nullopt);
+  EnvScope video("SDL_VIDEODRIVER", std::nullopt);
   HeadlessRunner runner;
   rt::AddCamera(Vec3(0.0f, 2.0f, -5.0f), Vec3(0.0f));
   rt::AddMesh(nullptr, Primitives::Box(), Vec3(0.0f), Color(0.8f, 0.3f, 0.1f, 1.0f));
@@ -86,7 +89,10 @@ TEST(GameLoop, ScreenshotRunWritesAPngAndEnds) {
   o.screenshotAfter = 0.1;
   o.maxFrames = 600;  // a safety net; the screenshot ends the run long before
   bool started = false;
-  o.onStart = [&] { started = true; };
+  o.onStart = [&] {
+    started = true;
+    rt::PinGlDrivers();
+  };
   std::remove(o.screenshotPath.c_str());
 
   EXPECT_EQ(sdl::RunGameLoop(runner.engine(), o), sdl::kExitOk);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/headless/runner.h"
@@ -18,6 +22,21 @@ namespace rt {
 // Renders with Mesa's EGL without any display server unless the environment asks otherwise.
 inline void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
+// Keeps the GL driver libraries loaded until exit, so that the leak checker of sanitizer builds
+// can still see (and name, for lsan_suppressions.cpp) what the driver holds once SDL is done.
+inline void PinGlDrivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* path = info->dlpi_name;
+        if (path && (std::strstr(path, "/dri/") || std::strstr(path, "_mesa") ||
+                     std::strstr(path, "libLLVM") || std::strstr(path, "libglapi"))) {
+          dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 // One window and renderer for the whole suite (opening a context is the slow part); an engine per
 // test, its frames drawn by the renderer.
 class RenderTest : public ::testing::Test {
@@ -29,6 +48,7 @@ class RenderTest : public ::testing::Test {
     o.height = 480;
     window_ = eng::sdl::Window::Open(o).release();
     if (window_) renderer_ = eng::render::Renderer::Create().release();
+    PinGlDrivers();
   }
   static void TearDownTestSuite() {
     delete renderer_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "platform/app.h"
@@ -20,6 +22,7 @@ struct Scene {
   MeshRenderer* box = nullptr;
   MeshRenderer* mirrored = nullptr;
   MeshRenderer* glass = nullptr;
+  MeshRenderer* tinted = nullptr;
   Image* bar = nullptr;
 };
 
@@ -42,6 +45,14 @@ Scene BuildScene() {
   s.glass =
       &rt::AddMesh(&root.transform(), Primitives::Sphere(0.5f, 12, 8), Vec3(1.2f, 0.5f, -2.0f),
                    Color(1.0f, 1.0f, 1.0f, 0.4f), Shader::Transparent);
+
+  // One mesh of two parts whose vertex colours carry the colour; the material is white.
+  auto combined = std::make_shared<Mesh>();
+  const Color violet(0.6f, 0.2f, 0.8f, 1.0f);
+  combined->Append(MeshBuilder::Box(Vec3(0.5f)), Mat4(1.0f), &violet);
+  combined->Append(MeshBuilder::Box(Vec3(0.3f)), glm::translate(Mat4(1.0f), Vec3(0, 0.4f, 0)),
+                   &violet);
+  s.tinted = &rt::AddMesh(&root.transform(), combined, Vec3(-0.4f, 0.25f, -3.0f), Color(1.0f));
 
   GameObject& label = CreateObject("Label", &root.transform());
   label.transform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
@@ -86,6 +97,7 @@ Scene BuildScene() {
   title.fontSize = 110.0f;
   title.alignment = TextAnchor::MiddleCenter;
   title.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+  Canvas::ForceUpdateCanvases();
   return s;
 }
 
@@ -137,6 +149,10 @@ TEST_F(SmokeTest, DrawsTheSceneAndCapturesIt) {
   const Vec3 green = At(p, *s.camera, Vec3(-1.5f, 0.3f, -2.3f));
   EXPECT_GT(green.y, green.x + 0.2f) << "mirrored mesh drawn";
 
+  const Vec3 violet = At(p, *s.camera, Vec3(-0.4f, 0.25f, -3.25f));
+  EXPECT_GT(violet.z, violet.y + 0.2f) << "vertex colours";
+  EXPECT_GT(violet.x, violet.y + 0.1f) << "vertex colours";
+
   // Glass sphere: the red box shows through it tinted lighter, not replaced.
   const Vec3 glass = At(p, *s.camera, Vec3(1.2f, 0.5f, -2.5f));
   EXPECT_GT(Distance(glass, sky), 0.05f);
@@ -178,6 +194,27 @@ TEST_F(SmokeTest, RadialFillAndTextReachTheCanvas) {
   EXPECT_GT(rt::Mean(p, cx + d, cy - d, 3, 3).x, 0.9f);
   EXPECT_LT(rt::Mean(p, cx - d, cy - d, 3, 3).x, 0.6f);
   EXPECT_LT(rt::Mean(p, cx + d, cy + d, 3, 3).x, 0.6f);
+}
+
+TEST_F(SmokeTest, WorldCanvasDrawsInTheScene) {
+  Camera& cam = rt::AddCamera(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f));
+  RectTransform& canvasRt = CreateUIObject("WorldCanvas");
+  auto& canvas = canvasRt.gameObject().AddComponent<Canvas>();
+  canvas.renderMode = RenderMode::WorldSpace;
+  canvasRt.SetSizeDelta(Vec2(200.0f, 100.0f));
+  canvasRt.transform().SetLocalScale(Vec3(0.01f));  // 2 x 1 world units
+  RectTransform& fill = CreateUIObject("Fill", &canvasRt.transform());
+  fill.Stretch();
+  fill.gameObject().AddComponent<Image>().color = Color(0.9f, 0.1f, 0.6f, 1.0f);
+  // An opaque box behind the canvas's right half, one in front of its left half.
+  rt::AddMesh(nullptr, Primitives::Box(Vec3(1.0f)), Vec3(0.5f, 0.0f, 1.0f), Color(0, 0, 1, 1));
+  rt::AddMesh(nullptr, Primitives::Box(Vec3(0.4f)), Vec3(-0.5f, 0.0f, -1.0f), Color(0, 1, 0, 1));
+  Canvas::ForceUpdateCanvases();
+  Picture p = DrawAndRead();
+  EXPECT_LT(Distance(At(p, cam, Vec3(0.5f, 0.0f, 0.0f)), Vec3(0.9f, 0.1f, 0.6f)), 0.03f)
+      << "the canvas covers what stands behind it";
+  EXPECT_GT(At(p, cam, Vec3(-0.5f, 0.0f, -1.2f)).y, 0.5f)
+      << "and is hidden by what stands in front";
 }
 
 TEST_F(SmokeTest, NothingIsDrawnWhileHidden) {

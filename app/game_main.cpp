@@ -1,0 +1,82 @@
+// Goldshaft, the desktop game: opens the player's data, the window, and scene 0.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/register.h"
+#include "engine/headless/game_runner.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "engine/sdl/game_loop.h"
+#include "engine/services/local_services.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
+    "[--size WxH] [--no-audio] [--stats]";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  eng::sdl::GameLoopOptions loop;
+  std::string error;
+  if (!loop.ParseArgs(args, &error)) return Fail(error + "\n" + kUsage);
+  std::string dataDirArg;
+  int fps = 60;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--data-dir" || a == "--fps") && i + 1 >= args.size())
+      return Fail("option " + a + " needs a value");
+    if (a == "--data-dir") {
+      dataDirArg = args[++i];
+    } else if (a == "--fps") {
+      try {
+        size_t used = 0;
+        fps = std::stoi(args[++i], &used);
+        if (used != args[i].size() || fps < 1 || fps > 1000) throw std::out_of_range("fps");
+      } catch (const std::exception&) {
+        return Fail("--fps takes a whole number from 1 to 1000");
+      }
+    } else if (a == "--help" || a == "-h") {
+      std::printf("%s\n", kUsage);
+      return 0;
+    } else {
+      return Fail("unknown option '" + a + "'\n" + kUsage);
+    }
+  }
+
+  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg);
+  std::unique_ptr<eng::SqlitePrefs> store = eng::SqlitePrefs::Open(dataDir, &error);
+  if (!store) return Fail(error);
+  eng::SetLogFile((dataDir / "goldshaft.log").string());
+  eng::Prefs::Install(store.get());
+  eng::LocalServices services(dataDir);
+  eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+
+  uint64_t seed = static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  int status = 0;
+  {
+    eng::Engine engine(eng::EngineConfig{seed});
+    eng::StandardModules modules(engine);
+    eng::Time::SetTargetFrameRate(fps);
+    content::RegisterAll();
+    loop.onStart = [&engine] { engine.LoadSceneNow(0); };
+    status = eng::sdl::RunGameLoop(engine, loop);
+  }
+  eng::Prefs::Install(nullptr);
+  eng::SetLogFile("");
+  return status;
+}
