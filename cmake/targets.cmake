@@ -5,7 +5,8 @@ gs_library(gs_prefs engine/prefs gs_runtime PkgConfig::SQLITE3)
 gs_library(gs_tween engine/tween gs_runtime)
 gs_library(gs_physics engine/physics gs_runtime PkgConfig::BULLET)
 gs_library(gs_animation engine/animation gs_runtime)
-gs_library(gs_ui engine/ui gs_runtime gs_animation)
+gs_library(gs_services engine/services gs_runtime)
+gs_library(gs_ui engine/ui gs_runtime gs_animation gs_services)
 if(TARGET gs_ui)
   # The UI font goes into the program as a byte array, so the game needs no font installed.
   find_file(GS_UI_FONT DejaVuSans-Bold.ttf PATHS ${CMAKE_SYSTEM_PREFIX_PATH}
@@ -20,7 +21,6 @@ if(TARGET gs_ui)
   target_sources(gs_ui PRIVATE ${gs_font_cpp})
 endif()
 gs_library(gs_audio engine/audio gs_runtime)
-gs_library(gs_services engine/services gs_runtime)
 gs_library(gs_headless engine/headless gs_runtime gs_prefs gs_tween gs_physics gs_animation gs_ui
            gs_audio gs_services)
 set(GS_ENGINE gs_runtime gs_prefs gs_tween gs_physics gs_animation gs_ui gs_audio gs_services

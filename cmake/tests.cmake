@@ -27,3 +27,8 @@ gs_test(upgrades gs_content ${GS_GAME_LIBS} gs_headless)
 gs_test(content gs_sim gs_content ${GS_GAME_LIBS} gs_headless)
 gs_test(e2e gs_sim gs_content ${GS_GAME_LIBS} gs_headless)
 gs_test(render gs_render gs_sdl gs_content)
+# The simulator's command-line tests run the built program and its example script.
+if(TARGET test_content AND TARGET goldshaft-sim)
+  add_dependencies(test_content goldshaft-sim)
+  target_compile_definitions(test_content PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

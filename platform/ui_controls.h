@@ -87,12 +87,12 @@ class ScrollRect : public UIBehaviour,
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;        // seconds to settle back from over-scroll
+  float elasticity = 0.1f;  // seconds to settle back from over-scroll
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 30.0f;  // canvas units per wheel step
-  Vec2 velocity{0.0f};            // canvas units per second
-  Event<Vec2> onValueChanged;     // normalizedPosition, when the content moved
+  Vec2 velocity{0.0f};              // canvas units per second
+  Event<Vec2> onValueChanged;       // normalizedPosition, when the content moved
 
   bool dragging() const { return dragging_; }
   // 0 at the left / bottom end of the content, 1 at the right / top end.

@@ -18,7 +18,10 @@
 //          OnBeginDrag then OnDrag, and OnDrag on every later move. When the drag object is not
 //          the press object, the press ends (OnPointerUp, no click).
 //   up     OnPointerUp on the press object; OnPointerClick when the click handler under the
-//          pointer is the press object and no drag took the press; OnEndDrag when dragging.
+//          pointer is the press object and no drag began; OnEndDrag when dragging.
+// Note the press goes to the nearest down handler: a click handler below an object that handles
+// downs gets no clicks (give it a down handler too, as Button has). Drag handlers measure from
+// where the drag began, so the threshold distance itself moves nothing.
 // An up at a position other than the last one is taken as a move there first. A pointer cancelled
 // (focus lost) ends as up without a click. Touches (ids >= 0) are forgotten after their up; the
 // mouse (ids < 0) keeps hovering.
@@ -64,7 +67,7 @@ class PointerEventData {
   bool eligibleForClick = false;
   bool useDragThreshold = true;  // an OnInitializePotentialDrag handler may clear it
   int clickCount = 0;
-  double clickTime = 0.0;  // unscaled time of the last click
+  double clickTime = 0.0;           // unscaled time of the last click
   Ref<GameObject> pointerEnter;     // the element under the pointer
   Ref<GameObject> pointerPress;     // the object that took the press
   Ref<GameObject> rawPointerPress;  // the element hit at the press
@@ -125,10 +128,17 @@ struct IScrollHandler {
   virtual void OnScroll(PointerEventData& e) = 0;
 };
 
-// The UI's frame module. Create one after the Engine (it adds itself to the engine and removes
-// itself when destroyed); EventSystem::current() reaches it, nullptr when none exists. Its input
-// phase lays out the canvases and then dispatches the pointer input queued since the last frame;
-// its render phase lays out again, so drawing sees this frame's changes.
+// The UI's frame module. Create one after the Engine and destroy it before (it adds itself to the
+// engine and removes itself); EventSystem::current() reaches it, nullptr when none exists.
+//   input phase   the full pass: walks every canvas into its node lists (drawing and raycast
+//                 order), lays out what changed, refreshes rectangles; then dispatches the
+//                 pointer input queued since the last frame, in order
+//   render phase  the light pass: the same node lists brought up to date with this frame's
+//                 changes (rectangles, texts, canvas-group alpha); a full pass when objects were
+//                 created, destroyed, switched, moved to another parent or reordered
+// Queries (Raycast, IsPointerOverUI) and UIDraw::Build run a light pass first (a full one when
+// none ran yet in this frame), so they see the current state. Handlers called during dispatch see
+// the lists of the input pass; rectangles they resize are refreshed before later raycasts.
 class EventSystem final : public FrameModule {
  public:
   explicit EventSystem(Engine& engine);

@@ -22,7 +22,7 @@ struct Glyph {
   float advance = 0.0f;  // pen advance in atlas pixels
   Vec2 quadMin{0.0f};    // bitmap box relative to the pen, atlas pixels, y up
   Vec2 quadMax{0.0f};
-  Vec2 uvMin{0.0f};      // texture coordinates, origin bottom-left
+  Vec2 uvMin{0.0f};  // texture coordinates, origin bottom-left
   Vec2 uvMax{0.0f};
 };
 
@@ -58,7 +58,8 @@ class Font {
   float Kerning(uint32_t left, uint32_t right, float size) const;
   bool HasGlyph(uint32_t codepoint) const;
 
-  // Bakes the glyphs into one atlas (a power-of-two square or 2:1 rectangle, 2 pixels apart).
+  // Bakes the glyphs into one atlas (power-of-two width, height a multiple of 64; glyphs 2 pixels
+  // apart, each with a 1-pixel empty margin inside its quad).
   // With sdf each glyph carries a distance field of `spread` pixels around its outline.
   FontAtlas Bake(float pixelHeight, std::span<const uint32_t> codepoints, bool sdf = false,
                  float spread = 6.0f) const;

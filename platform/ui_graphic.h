@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sprite.h"
+#include "platform/tween.h"
 #include "platform/ui_font.h"
 #include "platform/ui_layout.h"
 #include "platform/ui_rect.h"
@@ -33,20 +34,23 @@ struct UIMesh {
   uint32_t AddVertex(const Vec2& p, const Vec2& uv, const Color& c);
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
   // An axis-aligned quad, min to max, uvs min to max.
-  void AddQuad(const Vec2& mn, const Vec2& mx, const Vec2& uvMin, const Vec2& uvMax, const Color& c);
+  void AddQuad(const Vec2& mn, const Vec2& mx, const Vec2& uvMin, const Vec2& uvMax,
+               const Color& c);
 };
 
 // Which texture a graphic's uvs refer to: the sprite atlas (Sprites::atlas()) or the font atlas
 // (Font::Default().atlas()).
 enum class UITexture : uint8_t { Sprites, Font };
 
-class Graphic : public UIBehaviour {
+// The base of what is drawn. Its colour is a tween target (Tween::Fade, Tween::ColorTo).
+class Graphic : public UIBehaviour, public ColorTarget {
  public:
   Color color{1.0f};
   bool raycastTarget = true;  // catches pointer events (and blocks those behind it)
 
-  Color GetColor() const { return color; }
-  void SetColor(const Color& c) { color = c; }
+  Color GetColor() const override { return color; }
+  void SetColor(const Color& c) override { color = c; }
+  GameObject& colorOwner() override { return gameObject(); }
   // A multiplier over `color` that selectables set for their pressed or disabled look; separate
   // so tweens of `color` and the tint do not fight.
   Color tint() const { return tint_; }
@@ -57,6 +61,9 @@ class Graphic : public UIBehaviour {
   virtual UITexture texture() const { return UITexture::Sprites; }
   // Appends this graphic's triangles in its rectangle's local space, colour drawColor().
   virtual void PopulateMesh(UIMesh& mesh) const = 0;
+  // What the mesh may cover, local space: the rectangle, or more for texts whose glyphs may
+  // spill out (a bound, not the exact extent).
+  virtual Rect localBounds() const;
 
  private:
   Color tint_{1.0f};
@@ -119,6 +126,7 @@ class Text : public Graphic, public ILayoutElement {
 
   UITexture texture() const override { return UITexture::Font; }
   void PopulateMesh(UIMesh& mesh) const override;
+  Rect localBounds() const override;
   float LayoutPreferred(int axis) const override;
   uint64_t LayoutInputKey() const override;
 

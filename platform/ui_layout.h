@@ -1,10 +1,14 @@
 // Automatic layout: elements report minimum, preferred and flexible sizes; layout groups place and
 // size their children from them; fitters size an object to its own content.
 //
-// Sizes are per axis (0 horizontal, 1 vertical); a negative value means "not given". The pass runs
-// once per frame before pointer events and before drawing, and only where something changed: a
-// rectangle setting, a layout component's fields, a child added, removed, reordered or switched,
-// or a laid-out element's content (a text, a sprite).
+// Sizes are per axis (0 horizontal, 1 vertical); a negative value means "not given". Layout runs
+// in the UI passes (EventSystem) and only where something changed:
+//   - rectangle setters, SetText, and children added, removed, reordered or switched on or off:
+//     seen by every pass, so a change made during Update is laid out before this frame is drawn;
+//   - fields of layout components and of laid-out elements (spacing, padding, preferredWidth,
+//     fontSize, sprite, ...): compared at the input-phase pass, so a change made during Update
+//     shows from the next frame (call LayoutRebuilder::ForceRebuildLayoutImmediate to see it at
+//     once).
 //
 // Defaults follow the well-known engine: a horizontal/vertical group places its children at their
 // own sizes (childControlWidth/Height false) and spreads spare space among them
@@ -12,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ui_rect.h"
 
@@ -51,9 +56,15 @@ class LayoutElement final : public UIBehaviour, public ILayoutElement {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // Base of the layout groups: places the active direct children that have a RectTransform and do
@@ -89,6 +100,10 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
+  struct ChildSizes {
+    float min, preferred, flexible;
+  };
+
   float spacing = 0.0f;
   bool childForceExpandWidth = true;
   bool childForceExpandHeight = true;
@@ -102,6 +117,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   uint64_t ParamsKey() const override;
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);
+
+ private:
+  std::vector<ChildSizes> childSizes_[2];  // from CalcAlongAxis, for SetChildrenAlongAxis
 };
 
 // Children side by side, left to right.

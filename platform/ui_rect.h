@@ -27,7 +27,9 @@ struct Rect {
 
   Rect() = default;
   Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-  static Rect MinMax(const Vec2& mn, const Vec2& mx) { return Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y); }
+  static Rect MinMax(const Vec2& mn, const Vec2& mx) {
+    return Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
+  }
 
   Vec2 position() const { return Vec2(x, y); }
   Vec2 size() const { return Vec2(width, height); }
@@ -39,7 +41,9 @@ struct Rect {
   float xMax() const { return x + width; }
   float yMax() const { return y + height; }
   // Min edges inclusive, max edges exclusive.
-  bool Contains(const Vec2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Contains(const Vec2& p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   bool Overlaps(const Rect& o) const {
     return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
   }
@@ -57,12 +61,15 @@ struct RectOffset {
 class Canvas;
 class RectTransform;
 
-// Base of the UI components: reaches the object's rectangle and canvas.
+// Base of the UI components: reaches the object's rectangle and canvas. Overrides of OnEnable
+// and OnDisable call these (they tell the UI pass that the canvas changed).
 class UIBehaviour : public Component {
  public:
   RectTransform* rectTransform() const;
   // The nearest canvas in this object or its ancestors (nested canvases count).
   Canvas* canvas() const;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   mutable Ref<RectTransform> rt_;
@@ -123,16 +130,20 @@ class RectTransform final : public Component {
   RectTransform();
   ~RectTransform() override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   struct Parts;  // the object's UI components, cached for the layout and event passes
 
  private:
   friend struct UIAccess;
-  void EnsureFresh() const;                    // parents first, then this one when stale
-  void Refresh(bool writeTransform) const;     // rect_ and the Transform from the parent's rect
-  void PullTransform() const;  // takes a direct move of the Transform into anchoredPosition
-  void Changed();              // after a public setter
+  void EnsureFresh() const;  // parents first, then this one when stale
+  // rect_ (and the Transform) from the parent's rect; `parent` is parentRect() unless a root.
+  void Refresh(const RectTransform* parent, bool writeTransform) const;
+  void WriteTransform() const;       // local x, y of the Transform from the anchors and position
+  void PullTransform() const;        // takes a direct move of the Transform into anchoredPosition
+  void Changed(bool sizeOrAnchors);  // after a public setter
 
   std::unique_ptr<Parts> parts_;
 
@@ -147,6 +158,7 @@ class RectTransform final : public Component {
   mutable uint32_t rectVersion_ = 1;
   mutable uint32_t parentSeen_ = 0;
   mutable const RectTransform* parentSeenRt_ = nullptr;
+  mutable uint64_t freshEpoch_ = 0;  // the UI pass that last brought it up to date
   mutable bool selfDirty_ = true;
   bool layoutDirty_ = true;
   mutable bool written_ = false;
@@ -162,13 +174,14 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // gives its size in canvas units; its Transform's scale maps them to world units). Put root
 // canvases at the scene root: overlay and camera canvases set their own world pose and scale.
 // A nested canvas lays out with its parent; with overrideSorting it draws and catches pointers by
-// its own sortingOrder.
+// its own sortingOrder. Changes of sortingOrder and renderMode apply at the next UI pass; turning
+// overrideSorting on applies at the next input-phase pass.
 class Canvas final : public UIBehaviour {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;          // higher draws later and catches pointers first
   bool overrideSorting = false;  // nested canvases only
-  Ref<Camera> worldCamera;       // camera mode: the camera; world mode: event camera (main if empty)
+  Ref<Camera> worldCamera;  // camera mode: the camera; world mode: event camera (main if empty)
   float planeDistance = 100.0f;  // camera mode
 
   // Scaling of overlay and camera canvases. ScaleWithScreenSize blends the width and height
@@ -200,8 +213,8 @@ class Canvas final : public UIBehaviour {
 class CanvasGroup final : public UIBehaviour {
  public:
   float alpha = 1.0f;
-  bool interactable = true;   // selectables below ignore presses when false
-  bool blocksRaycasts = true; // graphics below catch no pointers when false
+  bool interactable = true;    // selectables below ignore presses when false
+  bool blocksRaycasts = true;  // graphics below catch no pointers when false
   bool ignoreParentGroups = false;
 };
 

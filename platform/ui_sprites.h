@@ -35,8 +35,8 @@ class SpriteAtlasBuilder {
  public:
   using Painter = std::function<void(int w, int h, std::vector<Color>& pixels)>;
   void Add(std::string name, int w, int h, Painter paint, const Vec4& border = Vec4(0.0f));
-  // Shelf packing, 2 pixels of padding with edge pixels repeated into it, into the smallest
-  // power-of-two width x height that fits (width at most maxWidth).
+  // Shelf packing, 2 pixels of padding with edge pixels repeated into it, at the power-of-two
+  // width (at most maxWidth) that needs the least area; the height is a multiple of 64.
   SpriteAtlas Build(int maxWidth = 1024) const;
 
  private:

@@ -20,9 +20,12 @@ int CanvasIndex(const Canvas* c) {
 
 int ModeRank(RenderMode m) {  // raycast priority: overlays first
   switch (m) {
-    case RenderMode::ScreenSpaceOverlay: return 2;
-    case RenderMode::ScreenSpaceCamera: return 1;
-    case RenderMode::WorldSpace: return 0;
+    case RenderMode::ScreenSpaceOverlay:
+      return 2;
+    case RenderMode::ScreenSpaceCamera:
+      return 1;
+    case RenderMode::WorldSpace:
+      return 0;
   }
   return 0;
 }
@@ -33,9 +36,13 @@ bool Enabled(const Component* c) { return c && c->isActiveAndEnabled(); }
 
 // ---- Canvas -----------------------------------------------------------------------------------
 
-void Canvas::OnEnable() { g_canvasRefs.emplace_back(this); }
+void Canvas::OnEnable() {
+  UIBehaviour::OnEnable();
+  g_canvasRefs.emplace_back(this);
+}
 
 void Canvas::OnDisable() {
+  UIBehaviour::OnDisable();
   std::erase_if(g_canvasRefs, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
@@ -75,8 +82,10 @@ bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 Camera* Canvas::eventCamera() const {
   const Canvas* root = rootCanvas();
   switch (root->renderMode) {
-    case RenderMode::ScreenSpaceOverlay: return nullptr;
-    case RenderMode::ScreenSpaceCamera: return root->worldCamera.get();
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root->worldCamera.get();
     case RenderMode::WorldSpace:
       return root->worldCamera ? root->worldCamera.get() : Camera::main();
   }
@@ -107,12 +116,12 @@ void UISystem::Clear() {
   trees_.clear();
   raycastOrder_.clear();
   drawOrder_.clear();
+  passStructureGen = 0;  // the next pass walks again
+  lastUpdateFrame = -1;
 }
 
-namespace {
-
 // Places an overlay or camera canvas's root over the screen; returns the mode in effect.
-RenderMode PlaceRoot(Canvas& c, RectTransform& rt, Camera*& cam) {
+RenderMode PlaceCanvasRoot(Canvas& c, RectTransform& rt, Camera*& cam) {
   cam = nullptr;
   RenderMode mode = c.renderMode;
   if (mode == RenderMode::WorldSpace) {
@@ -151,12 +160,100 @@ RenderMode PlaceRoot(Canvas& c, RectTransform& rt, Camera*& cam) {
   return mode;
 }
 
-bool g_anyDirty = false;
+void UIAccess::PlaceIfRootCanvas(RectTransform& rt) {
+  RectTransform::Parts& p = PartsOf(rt);
+  // Once per pass: the pass itself places every root, and screen changes wait for it.
+  uint64_t epoch = UISystem::Get().epoch;
+  if (p.placedEpoch == epoch) return;
+  Canvas* c = p.canvas;
+  if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) return;
+  p.placedEpoch = epoch;
+  Camera* cam = nullptr;
+  PlaceCanvasRoot(*c, rt, cam);
+}
 
-}  // namespace
+void UISystem::EnsureCurrent() {
+  int64_t frame = Engine::Exists() ? Time::frameCount() : -1;
+  if (frame != lastUpdateFrame || structureGen != passStructureGen || frame < 0)
+    Update();
+  else
+    Light();
+}
+
+void UISystem::Light() {
+  if (structureGen != passStructureGen) {
+    Update();
+    return;
+  }
+  ++epoch;
+  for (UITree& tree : trees_) {
+    Canvas* c = tree.root.get();
+    RectTransform* rt = c ? c->rectTransform() : nullptr;
+    if (!rt || tree.nodes.empty() || tree.nodes[0].rt != rt) {
+      Update();
+      return;
+    }
+    Camera* cam = nullptr;
+    tree.mode = PlaceCanvasRoot(*c, *rt, cam);
+    UIAccess::PartsOf(*rt).placedEpoch = epoch;
+    tree.camera = cam;
+    tree.dirty.clear();
+    for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i) {
+      UINode& n = tree.nodes[i];
+      if (n.ref.get() != n.rt) {  // freed without the usual hooks (an engine torn down)
+        Update();
+        return;
+      }
+      // A child moved, added or reordered since the walk: walk again.
+      const Transform& t = n.rt->transform();
+      const Transform* pt = t.parent();
+      if (t.children().size() != n.childCount ||
+          (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
+                             pt->children()[n.siblingIndex] != &t))) {
+        Update();
+        return;
+      }
+      RectTransform::Parts& p = *n.parts;
+      float alpha = 1.0f;
+      bool blocks = true, interactable = true;
+      if (n.parent >= 0) {
+        const RectTransform::Parts& pp = *tree.nodes[n.parent].parts;
+        alpha = pp.groupAlpha, blocks = pp.blocksRaycasts, interactable = pp.interactable;
+      }
+      if (Enabled(p.canvasGroup)) {
+        const CanvasGroup& cg = *p.canvasGroup;
+        if (cg.ignoreParentGroups) alpha = 1.0f, blocks = true, interactable = true;
+        alpha *= cg.alpha;
+        blocks = blocks && cg.blocksRaycasts;
+        interactable = interactable && cg.interactable;
+      }
+      p.groupAlpha = alpha;
+      p.blocksRaycasts = blocks;
+      p.interactable = interactable;
+      if (UIAccess::TakeLayoutDirty(*n.rt) &&
+          (p.inLayout || Enabled(p.layoutGroup) || Enabled(p.fitter)))
+        tree.dirty.push_back(i);
+    }
+    Finish(tree, false);
+    for (size_t gi = 0; gi < tree.groups.size(); ++gi) {
+      UIGroup& g = tree.groups[gi];
+      Canvas* gc = g.canvas.get();
+      if (!gc || (gi > 0 && !gc->overrideSorting)) {
+        Update();
+        return;
+      }
+      g.sortingOrder = gc->sortingOrder;
+    }
+  }
+  Order();
+  passRectGen = rectGen;
+}
 
 void UISystem::Update() {
   lastUpdateFrame = Engine::Exists() ? Time::frameCount() : -1;
+  ++epoch;
+  // Enabling a canvas during the walk is not expected; a change seen after it reruns the pass.
+  passStructureGen = structureGen;
   const std::vector<Canvas*>& canvases = Canvas::all();
   size_t k = 0;
   for (Canvas* c : canvases) {
@@ -172,7 +269,12 @@ void UISystem::Update() {
     ++k;
   }
   trees_.resize(k);
+  Order();
+  forceLayout = false;
+  passRectGen = rectGen;
+}
 
+void UISystem::Order() {
   raycastOrder_.clear();
   for (const UITree& t : trees_)
     for (const UIGroup& g : t.groups) raycastOrder_.push_back(GroupRef{&t, &g});
@@ -185,63 +287,103 @@ void UISystem::Update() {
                      return a.group->order > b.group->order;
                    });
   drawOrder_.assign(raycastOrder_.rbegin(), raycastOrder_.rend());
-  forceLayout = false;
 }
+
+namespace {
+
+void RefreshRange(UITree& tree, int begin, int end) {
+  bool overlay = tree.mode == RenderMode::ScreenSpaceOverlay;
+  for (int i = begin; i < end; ++i) {
+    UINode& n = tree.nodes[i];
+    UIAccess::Refresh(*n.rt, n.parentRt, true);
+    // Screen boxes let raycasts skip most elements without touching them.
+    if (overlay && n.parts->graphic) {
+      const Vec3* c = UIAccess::WorldCorners(*n.rt);
+      n.boundsMin = n.boundsMax = Vec2(c[0].x, c[0].y);
+      for (int k = 1; k < 4; ++k) {
+        n.boundsMin.x = std::min(n.boundsMin.x, c[k].x),
+        n.boundsMin.y = std::min(n.boundsMin.y, c[k].y);
+        n.boundsMax.x = std::max(n.boundsMax.x, c[k].x),
+        n.boundsMax.y = std::max(n.boundsMax.y, c[k].y);
+      }
+    }
+  }
+}
+
+void RefreshAll(UITree& tree) { RefreshRange(tree, 0, static_cast<int>(tree.nodes.size())); }
+
+uint64_t LayoutSizes(const UITree& tree, uint64_t key) {
+  for (int i : tree.layoutNodes) {
+    const RectTransform& rt = *tree.nodes[i].rt;
+    Rect r = UIAccess::CurrentRect(rt);
+    key = HashFloat(HashFloat(key, r.width), r.height);
+  }
+  return key;
+}
+
+}  // namespace
 
 void UISystem::Walk(UITree& tree) {
   Canvas* c = tree.root.get();
   RectTransform* rt = c->rectTransform();
   tree.nodes.clear();
-  for (UIGroup& g : tree.groups) g.nodes.clear();
+  tree.layoutNodes.clear();
+  tree.layoutPath.clear();
+  for (UIGroup& g : tree.groups) g.nodes.clear(), g.graphics.clear();
   tree.groups.resize(1);
   if (!rt) return;
   Camera* cam = nullptr;
-  tree.mode = PlaceRoot(*c, *rt, cam);
+  tree.mode = PlaceCanvasRoot(*c, *rt, cam);
+  UIAccess::PartsOf(*rt).placedEpoch = epoch;
   tree.camera = cam;
   UIGroup& g0 = tree.groups[0];
   g0.canvas = c;
   g0.sortingOrder = c->sortingOrder;
   g0.order = CanvasIndex(c);
   tree.hasLayout = false;
-  g_anyDirty = false;
+  tree.dirty.clear();
   uint64_t key = 0;
-  Visit(tree, c->transform(), -1, -1, 0, 1.0f, true, true, false, key);
-
-  // Rectangles up to date with their settings, then the sizes layout depends on.
-  for (UINode& n : tree.nodes) UIAccess::Refresh(*n.rt, false);
-  if (tree.hasLayout) {
-    uint64_t sizes = key;
-    for (UINode& n : tree.nodes) {
-      RectTransform::Parts& p = UIAccess::PartsOf(*n.rt);
-      if (Enabled(p.layoutGroup) || Enabled(p.fitter)) {
-        Rect r = n.rt->rect();
-        sizes = HashFloat(HashFloat(sizes, r.width), r.height);
-      }
-    }
-    if (g_anyDirty || forceLayout || sizes != tree.layoutKey) {
-      Layout(tree);
-      ++relayouts;
-      sizes = key;
-      for (UINode& n : tree.nodes) {
-        RectTransform::Parts& p = UIAccess::PartsOf(*n.rt);
-        if (Enabled(p.layoutGroup) || Enabled(p.fitter)) {
-          UIAccess::Refresh(*n.rt, false);
-          Rect r = n.rt->rect();
-          sizes = HashFloat(HashFloat(sizes, r.width), r.height);
-        }
-      }
-    }
-    tree.layoutKey = sizes;
-  }
-  for (UINode& n : tree.nodes) UIAccess::Refresh(*n.rt, true);
+  Visit(tree, c->transform(), 0, rt->parentRect(), -1, -1, 0, 1.0f, true, true, false, key);
+  tree.layoutPath.clear();
+  for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i)
+    if (tree.nodes[i].onLayoutPath) tree.layoutPath.push_back(i);
+  bool full = key != tree.structureKey;
+  tree.structureKey = key;
+  Finish(tree, full);
 }
 
-void UISystem::Visit(UITree& tree, Transform& t, int parent, int mask, int group, float alpha,
+// Rectangles and Transforms up to date with their settings; then the layout where its inputs
+// changed (all of it after a change of structure), and the rectangles once more after it.
+void UISystem::Finish(UITree& tree, bool full) {
+  if (!tree.hasLayout) {
+    RefreshAll(tree);
+    return;
+  }
+  full = full || forceLayout;
+  if (!full) {
+    RefreshAll(tree);
+    // Something outside the layout resized a laid-out object (a screen resize, a parent).
+    full = LayoutSizes(tree, tree.structureKey) != tree.layoutKey;
+  }
+  if (full) {
+    Layout(tree, 0);
+    RefreshAll(tree);
+  } else if (!tree.dirty.empty()) {
+    LayoutDirty(tree);  // refreshes the subtrees it laid out
+  } else {
+    return;
+  }
+  ++relayouts;
+  tree.layoutKey = LayoutSizes(tree, tree.structureKey);
+}
+
+bool UISystem::Visit(UITree& tree, Transform& t, uint32_t siblingIndex,
+                     const RectTransform* parentRt, int parent, int mask, int group, float alpha,
                      bool blocks, bool interactable, bool parentIsLayoutGroup, uint64_t& key) {
   GameObject& go = t.gameObject();
-  if (!go.activeInHierarchy()) return;
+  if (!go.activeInHierarchy()) return false;
   RectTransform* rt = UIAccess::RectOf(go);
-  if (!rt) return;  // not a UI object: neither it nor anything below it is laid out or drawn
+  if (!rt) return false;  // not a UI object: neither it nor anything below it is laid out or drawn
   RectTransform::Parts& p = UIAccess::PartsOf(*rt);
   int idx = static_cast<int>(tree.nodes.size());
 
@@ -279,18 +421,25 @@ void UISystem::Visit(UITree& tree, Transform& t, int parent, int mask, int group
                          (isGroup ? 2 : 0) + (hasFitter ? 1 : 0));
   if (p.inLayout || isGroup || hasFitter) {
     if (isGroup || hasFitter) tree.hasLayout = true;
-    if (dirty) g_anyDirty = true;
+    uint64_t inputs = 0;
     for (const auto& e : p.elements)
-      if (e.component->isActiveAndEnabled()) key = HashMix(key, e.element->LayoutInputKey());
+      if (e.component->isActiveAndEnabled()) inputs = HashMix(inputs, e.element->LayoutInputKey());
     if (hasFitter)
-      key = HashMix(key, static_cast<uint64_t>(p.fitter->horizontalFit) * 3 +
-                             static_cast<uint64_t>(p.fitter->verticalFit));
+      inputs = HashMix(inputs, static_cast<uint64_t>(p.fitter->horizontalFit) * 3 +
+                                   static_cast<uint64_t>(p.fitter->verticalFit));
+    if (dirty || inputs != p.inputKey) tree.dirty.push_back(idx);
+    p.inputKey = inputs;
   }
 
+  if (isGroup || hasFitter) tree.layoutNodes.push_back(idx);
   UINode n;
   n.ref = rt;
   n.rt = rt;
+  n.parts = &p;
+  n.parentRt = parentRt;
   n.parent = parent;
+  n.siblingIndex = siblingIndex;
+  n.childCount = static_cast<uint32_t>(t.children().size());
   n.group = group;
   if (Enabled(p.mask)) {
     n.outerMask = mask;
@@ -299,43 +448,122 @@ void UISystem::Visit(UITree& tree, Transform& t, int parent, int mask, int group
   n.mask = mask;
   tree.nodes.push_back(n);
   tree.groups[group].nodes.push_back(idx);
+  if (p.graphic) tree.groups[group].graphics.push_back(idx);
 
-  for (Transform* ch : t.children())
-    Visit(tree, *ch, idx, mask, group, alpha, blocks, interactable, isGroup, key);
+  bool path = isGroup || hasFitter;
+  const auto& children = t.children();
+  for (uint32_t i = 0; i < children.size(); ++i)
+    path |= Visit(tree, *children[i], i, rt, idx, mask, group, alpha, blocks, interactable, isGroup,
+                  key);
+  tree.nodes[idx].onLayoutPath = path;
+  tree.nodes[idx].end = static_cast<int>(tree.nodes.size());
+  return path;
 }
 
-void UISystem::Layout(UITree& tree) {
-  const int n = static_cast<int>(tree.nodes.size());
+namespace {
+
+// The part of a sorted index list inside [begin, end).
+std::pair<const int*, const int*> Within(const std::vector<int>& list, int begin, int end) {
+  const int* b = std::lower_bound(list.data(), list.data() + list.size(), begin);
+  const int* e = std::lower_bound(b, list.data() + list.size(), end);
+  return {b, e};
+}
+
+struct Totals {
+  float v[6];
+  bool operator==(const Totals& o) const {
+    for (int i = 0; i < 6; ++i)
+      if (v[i] != o.v[i]) return false;
+    return true;
+  }
+};
+
+// The sizes a node shows its parent's group.
+Totals TotalsOf(const RectTransform& rt) {
+  Totals t;
+  for (int axis = 0; axis < 2; ++axis) {
+    t.v[axis * 3] = LayoutUtility::GetMinSize(rt, axis);
+    t.v[axis * 3 + 1] = LayoutUtility::GetPreferredSize(rt, axis);
+    t.v[axis * 3 + 2] = LayoutUtility::GetFlexibleSize(rt, axis);
+  }
+  return t;
+}
+
+}  // namespace
+
+void UISystem::Layout(UITree& tree, int root) {
+  int end = root == 0 ? static_cast<int>(tree.nodes.size()) : tree.nodes[root].end;
+  auto [groupsBegin, groupsEnd] = Within(tree.layoutNodes, root, end);
+  auto [pathBegin, pathEnd] = Within(tree.layoutPath, root, end);
   for (int axis = 0; axis < 2; ++axis) {
     // Sizes bottom-up: children before their parents.
-    for (int i = n - 1; i >= 0; --i) {
-      RectTransform::Parts& p = UIAccess::PartsOf(*tree.nodes[i].rt);
+    for (const int* it = groupsEnd; it != groupsBegin;) {
+      UINode& node = tree.nodes[*--it];
+      RectTransform::Parts& p = *node.parts;
       if (Enabled(p.layoutGroup)) {
-        if (axis == 0) UIAccess::CollectChildren(*p.layoutGroup);
+        if (axis == 0) {
+          UIAccess::CollectChildren(*p.layoutGroup);
+        } else {
+          // Heights may depend on the widths just set (wrapped texts).
+          for (RectTransform* child : UIAccess::Children(*p.layoutGroup))
+            UIAccess::Refresh(*child, node.rt, false);
+        }
         p.layoutGroup->CalculateLayoutInput(axis);
       }
     }
     // Placement top-down: an object's own fitter first, then its group places the children.
-    for (int i = 0; i < n; ++i) {
-      RectTransform& rt = *tree.nodes[i].rt;
-      RectTransform::Parts& p = UIAccess::PartsOf(rt);
-      UIAccess::Refresh(rt, false);
+    // Only rectangles on the way to a layout group need to be current for it.
+    for (const int* it = pathBegin; it != pathEnd; ++it) {
+      UINode& node = tree.nodes[*it];
+      RectTransform& rt = *node.rt;
+      UIAccess::Refresh(rt, node.parentRt, false);
+      RectTransform::Parts& p = *node.parts;
       if (Enabled(p.fitter)) {
         auto mode = axis == 0 ? p.fitter->horizontalFit : p.fitter->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
           float size = mode == ContentSizeFitter::FitMode::MinSize
                            ? LayoutUtility::GetMinSize(rt, axis)
                            : LayoutUtility::GetPreferredSize(rt, axis);
-          const RectTransform* parent = rt.parentRect();
-          float psize = parent && !UIAccess::IsRoot(rt) ? parent->rect().size()[axis] : 0.0f;
+          const RectTransform* parent = UIAccess::IsRoot(rt) ? nullptr : node.parentRt;
+          float psize = parent ? UIAccess::CurrentRect(*parent).size()[axis] : 0.0f;
           UIAccess::SetSizeDeltaAxis(rt, axis,
                                      size - psize * (rt.anchorMax()[axis] - rt.anchorMin()[axis]));
-          UIAccess::Refresh(rt, false);
+          UIAccess::Refresh(rt, node.parentRt, false);
         }
       }
       if (Enabled(p.layoutGroup)) p.layoutGroup->SetLayout(axis);
     }
   }
+}
+
+void UISystem::LayoutDirty(UITree& tree) {
+  thread_local std::vector<int> roots;
+  roots.clear();
+  for (int i : tree.dirty) {
+    const UINode& n = tree.nodes[i];
+    if (n.parts->inLayout && n.parent >= 0) roots.push_back(n.parent);
+    if (Enabled(n.parts->layoutGroup) || Enabled(n.parts->fitter)) roots.push_back(i);
+  }
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+  int doneBegin = -1, doneEnd = -1;
+  for (int r : roots) {
+    if (r >= doneBegin && r < doneEnd) continue;  // inside a subtree already laid out
+    for (;;) {
+      Totals before = TotalsOf(*tree.nodes[r].rt);
+      Layout(tree, r);
+      const UINode& n = tree.nodes[r];
+      if (!n.parts->inLayout || n.parent < 0 || TotalsOf(*n.rt) == before) break;
+      r = n.parent;  // its group sees different sizes now
+    }
+    if (r < doneBegin || r >= doneEnd) {
+      if (doneEnd > doneBegin) RefreshRange(tree, doneBegin, doneEnd);
+      doneBegin = r, doneEnd = tree.nodes[r].end;
+    } else {
+      doneBegin = std::min(doneBegin, r);
+    }
+  }
+  if (doneEnd > doneBegin) RefreshRange(tree, doneBegin, doneEnd);
 }
 
 void UISystem::RebuildSubtree(RectTransform& /*rt*/) {

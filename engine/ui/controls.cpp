@@ -48,9 +48,13 @@ void Selectable::OnPointerExit(PointerEventData&) {
   RefreshTint();
 }
 
-void Selectable::OnEnable() { RefreshTint(); }
+void Selectable::OnEnable() {
+  UIBehaviour::OnEnable();
+  RefreshTint();
+}
 
 void Selectable::OnDisable() {
+  UIBehaviour::OnDisable();
   pressed_ = false;
   hovered_ = false;
   if (Graphic* g = target(); g && transition == Transition::ColorTint) g->SetTint(Color(1.0f));

@@ -36,8 +36,10 @@ bool Execute(GameObject* go, F call) {
   for (const auto& c : go->components()) {
     if (!c->isActiveAndEnabled()) continue;
     if (auto* h = dynamic_cast<H*>(c.get())) {
-      if (n < 8) fixed[n++] = h;
-      else more.push_back(h);
+      if (n < 8)
+        fixed[n++] = h;
+      else
+        more.push_back(h);
     }
   }
   auto run = [&](H* h) {
@@ -103,6 +105,7 @@ struct EventSystem::Impl {
 EventSystem::EventSystem(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>()) {
   engine_->AddModule(this);
   g_current = this;
+  UISystem::Get().Clear();  // node lists of an earlier engine's objects
 }
 
 EventSystem::EventSystem() : EventSystem(Engine::Get()) {}
@@ -140,7 +143,7 @@ bool MaskContains(const UITree& tree, int m, const Vec2& screen, const Ray* ray)
   for (; m >= 0; m = tree.nodes[m].outerMask) {
     RectTransform* rt = tree.nodes[m].ref.get();
     if (!rt) continue;
-    rt->rect();
+    if (UISystem::Get().rectsChangedSincePass()) rt->rect();
     const Vec3* c = UIAccess::WorldCorners(*rt);
     Vec3 hit;
     if (ray ? !QuadRayHit(c, *ray, hit) : !QuadContains2D(c, screen)) return false;
@@ -155,14 +158,19 @@ void RaycastGroup(const UITree& tree, const UIGroup& group, const Vec2& screen,
   if (tree.mode != RenderMode::ScreenSpaceOverlay && !cam) return;
   Ray ray;
   if (cam) ray = cam->ScreenPointToRay(screen);
-  for (auto it = group.nodes.rbegin(); it != group.nodes.rend(); ++it) {
+  bool fresh = !UISystem::Get().rectsChangedSincePass();
+  bool boxes = fresh && !cam;
+  for (auto it = group.graphics.rbegin(); it != group.graphics.rend(); ++it) {
     const UINode& node = tree.nodes[*it];
+    if (boxes && (screen.x < node.boundsMin.x || screen.x > node.boundsMax.x ||
+                  screen.y < node.boundsMin.y || screen.y > node.boundsMax.y))
+      continue;
     RectTransform* rt = node.ref.get();
     if (!rt) continue;
-    const RectTransform::Parts& p = UIAccess::PartsOf(*rt);
+    const RectTransform::Parts& p = *node.parts;
     Graphic* g = p.graphic;
     if (!g || !g->raycastTarget || !p.blocksRaycasts || !g->isActiveAndEnabled()) continue;
-    rt->rect();  // brings the rectangle up to date with changes made since the pass
+    if (!fresh) rt->rect();  // a setter ran since the pass: bring this rectangle up to date
     const Vec3* c = UIAccess::WorldCorners(*rt);
     Vec3 hit;
     if (cam) {
@@ -188,7 +196,7 @@ void RaycastGroup(const UITree& tree, const UIGroup& group, const Vec2& screen,
 void RaycastImpl(const Vec2& screen, std::vector<RaycastResult>& out, bool first, bool update) {
   out.clear();
   UISystem& sys = UISystem::Get();
-  if (update) sys.Update();
+  if (update) sys.EnsureCurrent();
   for (const auto& g : sys.raycastOrder()) {
     RaycastGroup(*g.tree, *g.group, screen, out, first);
     if (first && !out.empty()) return;
@@ -264,11 +272,13 @@ void EnterExit(PointerEventData& e, GameObject* now) {
   }
   for (Transform* t = old ? &old->transform() : nullptr; t && &t->gameObject() != common;
        t = t->parent())
-    Execute<IPointerExitHandler>(&t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    Execute<IPointerExitHandler>(&t->gameObject(),
+                                 [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
   e.pointerEnter = now;
   for (Transform* t = now ? &now->transform() : nullptr; t && &t->gameObject() != common;
        t = t->parent())
-    Execute<IPointerEnterHandler>(&t->gameObject(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    Execute<IPointerEnterHandler>(&t->gameObject(),
+                                  [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
 }  // namespace
@@ -283,8 +293,8 @@ void EventSystem::Input() {
     m.queue.pop_front();
     PointerState* existing = m.Find(q.id);
     if (!multiTouchEnabled && q.kind == Kind::Down && m.OtherHeld(q.id)) continue;
-    if (!multiTouchEnabled && q.kind != Kind::Down && q.kind != Kind::Scroll &&
-        (!existing || (!existing->held && q.id >= 0)))
+    if (!multiTouchEnabled && q.id >= 0 && q.kind != Kind::Down && q.kind != Kind::Scroll &&
+        (!existing || !existing->held))
       continue;  // a touch that was refused at its down
     PointerState& st = m.Get(q.id);
     PointerEventData& e = st.data;
@@ -308,6 +318,7 @@ void EventSystem::Input() {
         if (e.useDragThreshold && !far) return;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         e.dragging = true;
+        e.eligibleForClick = false;  // a drag is never a tap
       }
       // The drag takes the press from another object: it ends without a click.
       if (GameObject* press = e.pointerPress.get(); press && press != drag) {
@@ -321,7 +332,8 @@ void EventSystem::Input() {
 
     auto release = [&](bool click) {
       GameObject* current = e.pointerCurrentRaycast.gameObject.get();
-      Execute<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+      Execute<IPointerUpHandler>(e.pointerPress.get(),
+                                 [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
       GameObject* clickTarget = HandlerObject<IPointerClickHandler>(current);
       GameObject* press = e.pointerPress.get();
       if (click && press && press == clickTarget && e.eligibleForClick)
@@ -358,8 +370,8 @@ void EventSystem::Input() {
         e.enterEventCamera = e.pressEventCamera;
         EnterExit(e, hit.gameObject.get());
         GameObject* current = hit.gameObject.get();
-        GameObject* pressed =
-            ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+            current, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
         if (!pressed) pressed = HandlerObject<IPointerClickHandler>(current);
         double now = Engine::Exists() ? Time::unscaledTime() : 0.0;
         if (pressed && pressed == e.lastPress.get()) {
@@ -372,9 +384,9 @@ void EventSystem::Input() {
         e.rawPointerPress = current;
         e.pointerDrag = HandlerObject<IDragHandler>(current);
         if (e.pointerDrag)
-          Execute<IInitializePotentialDragHandler>(e.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) {
-            h.OnInitializePotentialDrag(e);
-          });
+          Execute<IInitializePotentialDragHandler>(
+              e.pointerDrag.get(),
+              [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
         break;
       }
       case Kind::Move:
@@ -388,8 +400,10 @@ void EventSystem::Input() {
         }
         break;
       case Kind::Cancel:
-        if (st.held) release(false);
-        else if (q.id >= 0) EnterExit(e, nullptr);
+        if (st.held)
+          release(false);
+        else if (q.id >= 0)
+          EnterExit(e, nullptr);
         break;
       case Kind::Scroll: {
         e.position = q.pos;
@@ -397,7 +411,8 @@ void EventSystem::Input() {
         RaycastResult hit;
         RaycastFirst(q.pos, hit, m.hits, false);
         e.pointerCurrentRaycast = hit;
-        ExecuteHierarchy<IScrollHandler>(hit.gameObject.get(), [&](IScrollHandler& h) { h.OnScroll(e); });
+        ExecuteHierarchy<IScrollHandler>(hit.gameObject.get(),
+                                         [&](IScrollHandler& h) { h.OnScroll(e); });
         break;
       }
     }
@@ -409,7 +424,7 @@ void EventSystem::Input() {
   }
 }
 
-void EventSystem::Render() { UISystem::Get().Update(); }
+void EventSystem::Render() { UISystem::Get().Light(); }
 
 void EventSystem::SceneUnloading() {
   for (PointerState& p : impl_->pointers) {

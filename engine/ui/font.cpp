@@ -72,10 +72,15 @@ const Font& Font::Default() {
   return *font;
 }
 
-float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * impl_->emScale * size; }
-float Font::Descent(float size) const { return static_cast<float>(impl_->descent) * impl_->emScale * size; }
+float Font::Ascent(float size) const {
+  return static_cast<float>(impl_->ascent) * impl_->emScale * size;
+}
+float Font::Descent(float size) const {
+  return static_cast<float>(impl_->descent) * impl_->emScale * size;
+}
 float Font::LineHeight(float size) const {
-  return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->emScale * size;
+  return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->emScale *
+         size;
 }
 float Font::Advance(uint32_t cp, float size) const {
   return static_cast<float>(impl_->AdvanceUnits(cp)) * impl_->emScale * size;
@@ -152,17 +157,20 @@ FontAtlas Font::Bake(float pixelHeight, std::span<const uint32_t> codepoints, bo
       for (int y = 0; y < h; ++y)
         std::copy(bits + y * w, bits + y * w + w, b.bits.begin() + (y + kMargin) * b.w + kMargin);
       // Bitmap rows run downward from yoff (below the baseline is positive).
-      b.g.quadMin = Vec2(static_cast<float>(xoff - kMargin), static_cast<float>(-(yoff + h + kMargin)));
-      b.g.quadMax = Vec2(static_cast<float>(xoff + w + kMargin), static_cast<float>(-(yoff - kMargin)));
+      b.g.quadMin =
+          Vec2(static_cast<float>(xoff - kMargin), static_cast<float>(-(yoff + h + kMargin)));
+      b.g.quadMax =
+          Vec2(static_cast<float>(xoff + w + kMargin), static_cast<float>(-(yoff - kMargin)));
     }
     if (bits) stbtt_FreeBitmap(bits, nullptr);
     baked.push_back(std::move(b));
   }
 
-  // Shelf packing, tallest first, into the smallest width that keeps the atlas at most 2:1.
+  // Shelf packing, tallest first, at the smallest power-of-two width no less than the height.
   std::vector<size_t> order(baked.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return baked[a].h > baked[b].h; });
   long area = 0;
   for (const Baked& b : baked) area += static_cast<long>(b.w + kGap) * (b.h + kGap);
   int width = 64;
@@ -186,8 +194,7 @@ FontAtlas Font::Bake(float pixelHeight, std::span<const uint32_t> codepoints, bo
     height = y + shelf + kGap;
     if (height <= width) break;
   }
-  int h2 = 64;
-  while (h2 < height) h2 *= 2;
+  int h2 = (height + 63) / 64 * 64;
   atlas.width = width;
   atlas.height = h2;
   atlas.pixels.assign(static_cast<size_t>(width) * h2, 0);
@@ -213,9 +220,9 @@ const FontAtlas& Font::atlas() const {
     std::vector<uint32_t> cps;
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
-                       0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2715u,
-                       0x221Eu, 0xFFFDu})
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
+          0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0x2715u, 0x221Eu, 0xFFFDu})
       cps.push_back(c);
     impl_->atlas = Bake(kAtlasPixelHeight, cps, false);
   });

@@ -33,6 +33,11 @@ Color Graphic::drawColor() const {
   return c;
 }
 
+Rect Graphic::localBounds() const {
+  RectTransform* rt = rectTransform();
+  return rt ? rt->rect() : Rect();
+}
+
 // ---- Image ------------------------------------------------------------------------------------
 
 namespace {
@@ -72,8 +77,8 @@ Vec2 RayToRect(const Rect& r, const Vec2& c, float angle) {
 }
 
 // A pie of the rectangle: centre c, from angle a0 sweeping `sweep` degrees (negative: clockwise).
-void RadialFan(UIMesh& mesh, const Rect& r, const Vec2& c, float a0, float sweep,
-               const Vec2& uvMin, const Vec2& uvMax, const Color& col) {
+void RadialFan(UIMesh& mesh, const Rect& r, const Vec2& c, float a0, float sweep, const Vec2& uvMin,
+               const Vec2& uvMax, const Color& col) {
   if (std::abs(sweep) < 1e-4f) return;
   float a1 = a0 + sweep;
   float angles[8];
@@ -213,7 +218,10 @@ void Image::PopulateMesh(UIMesh& mesh) const {
       static const float kCw[4] = {90.0f, 0.0f, -90.0f, 180.0f};
       static const float kCcw[4] = {0.0f, -90.0f, 180.0f, 90.0f};
       int o = std::clamp(fillOrigin, 0, 3);
-      Vec2 c = o == 0 ? r.min() : o == 1 ? Vec2(r.xMin(), r.yMax()) : o == 2 ? r.max() : Vec2(r.xMax(), r.yMin());
+      Vec2 c = o == 0   ? r.min()
+               : o == 1 ? Vec2(r.xMin(), r.yMax())
+               : o == 2 ? r.max()
+                        : Vec2(r.xMax(), r.yMin());
       float sweep = 90.0f * amount;
       RadialFan(mesh, r, c, fillClockwise ? kCw[o] : kCcw[o], fillClockwise ? -sweep : sweep, uvMin,
                 uvMax, col);
@@ -225,7 +233,10 @@ void Image::PopulateMesh(UIMesh& mesh) const {
       static const float kCcw[4] = {0.0f, -90.0f, 180.0f, 90.0f};
       int o = std::clamp(fillOrigin, 0, 3);
       Vec2 cen = r.center();
-      Vec2 c = o == 0 ? Vec2(cen.x, r.yMin()) : o == 1 ? Vec2(r.xMin(), cen.y) : o == 2 ? Vec2(cen.x, r.yMax()) : Vec2(r.xMax(), cen.y);
+      Vec2 c = o == 0   ? Vec2(cen.x, r.yMin())
+               : o == 1 ? Vec2(r.xMin(), cen.y)
+               : o == 2 ? Vec2(cen.x, r.yMax())
+                        : Vec2(r.xMax(), cen.y);
       float sweep = 180.0f * amount;
       RadialFan(mesh, r, c, fillClockwise ? kCw[o] : kCcw[o], fillClockwise ? -sweep : sweep, uvMin,
                 uvMax, col);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/ui.h"
@@ -30,6 +31,9 @@ struct RectTransform::Parts {
   bool blocksRaycasts = true;
   bool interactable = true;
   bool inLayout = false;  // a child of an active layout group
+  uint64_t inputKey = 0;  // its layout inputs at the last full pass
+
+  uint64_t placedEpoch = 0;  // root canvases: the pass that last placed it
 
   // World corners, cached against the Transform's and the rect's versions.
   Vec3 corners[4];
@@ -41,11 +45,18 @@ struct RectTransform::Parts {
 // One UI object of a canvas tree, in hierarchy order (parents before children).
 struct UINode {
   Ref<RectTransform> ref;
-  RectTransform* rt = nullptr;  // valid while ref reads it
+  RectTransform* rt = nullptr;            // valid while ref reads it
+  RectTransform::Parts* parts = nullptr;  // its cached components (valid with rt)
+  const RectTransform* parentRt = nullptr;
+  Vec2 boundsMin{0.0f}, boundsMax{-1.0f};  // overlay graphics: screen box at the last pass
   int parent = -1;
-  int mask = -1;   // nearest node with an enabled RectMask2D above (or at) this one
-  int outerMask = -1;  // on a mask node: the next mask above it
-  int group = 0;   // index into the tree's groups
+  int mask = -1;              // nearest node with an enabled RectMask2D above (or at) this one
+  int outerMask = -1;         // on a mask node: the next mask above it
+  int group = 0;              // index into the tree's groups
+  uint32_t siblingIndex = 0;  // its place among its Transform parent's children at the walk
+  uint32_t childCount = 0;    // its Transform's children at the walk
+  bool onLayoutPath = false;  // a layout group or fitter is at or below it
+  int end = 0;                // one past its last descendant (subtrees are index ranges)
 };
 
 struct UIGroup {
@@ -53,6 +64,7 @@ struct UIGroup {
   int sortingOrder = 0;
   int order = 0;  // tie-break: registration order of its canvas
   std::vector<int> nodes;
+  std::vector<int> graphics;  // nodes with a graphic, in drawing order
 };
 
 struct UITree {
@@ -61,7 +73,11 @@ struct UITree {
   Ref<Camera> camera;  // event / draw camera (nullptr for overlays)
   std::vector<UINode> nodes;
   std::vector<UIGroup> groups;
-  uint64_t layoutKey = 0;
+  std::vector<int> layoutNodes;  // nodes with an enabled layout group or fitter
+  std::vector<int> layoutPath;   // those and their ancestors, in hierarchy order
+  uint64_t structureKey = 0;     // objects, parents and layout roles at the last full pass
+  uint64_t layoutKey = 0;        // structureKey with the sizes the layout depends on
+  std::vector<int> dirty;        // laid-out nodes whose inputs changed since the last pass
   bool hasLayout = false;
 };
 
@@ -77,9 +93,16 @@ struct UIAccess {
   static void SetSizeDeltaAxis(RectTransform& rt, int axis, float v);
   static void SetRootSize(RectTransform& rt, const Vec2& size, bool isRoot);
   static bool TakeLayoutDirty(RectTransform& rt);
+  static void MarkLayoutDirty(RectTransform& rt) { rt.layoutDirty_ = true; }
   static bool IsRoot(const RectTransform& rt);
+  // The rectangle as last computed (callers that refreshed it in hierarchy order).
+  static const Rect& CurrentRect(const RectTransform& rt) { return rt.rect_; }
+  // A root overlay or camera canvas takes the screen's size and place.
+  static void PlaceIfRootCanvas(RectTransform& rt);
   static void CollectChildren(LayoutGroup& g) { g.CollectChildren(); }
-  static void Refresh(const RectTransform& rt, bool writeTransform);
+  static const std::vector<RectTransform*>& Children(const LayoutGroup& g) { return g.children_; }
+  // Brings one rectangle in line with its (fresh) parent; `parent` as parentRect() would give.
+  static void Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform);
   static const Vec3* WorldCorners(const RectTransform& rt);
 };
 
@@ -87,8 +110,13 @@ struct UIAccess {
 class UISystem {
  public:
   static UISystem& Get();
-  // Walks every root canvas, lays out what changed and refreshes every rectangle.
+  // The full pass: walks every root canvas into its node list, lays out what changed and
+  // refreshes every rectangle. Runs in the input phase and after any structural change.
   void Update();
+  // The light pass: the node lists of the last full pass re-evaluated (canvas-group values,
+  // rectangles, layout after SetText or rectangle setters). A full pass when the structure
+  // changed: rectangles or UI components created, destroyed, enabled or disabled.
+  void Light();
   // Walk and layout of one tree only (ForceRebuildLayoutImmediate).
   void RebuildSubtree(RectTransform& rt);
   const std::vector<UITree>& trees() const { return trees_; }
@@ -100,29 +128,60 @@ class UISystem {
   const std::vector<GroupRef>& raycastOrder() const { return raycastOrder_; }
   const std::vector<GroupRef>& drawOrder() const { return drawOrder_; }
   void Clear();
+  // A full pass when none ran in this frame or the structure changed, else a light one
+  // (queries and draw lists).
+  void EnsureCurrent();
+  // Whether rectangles may have changed since the pass (then raycasts refresh what they test).
+  bool rectsChangedSincePass() const { return rectGen != passRectGen; }
+
   int64_t lastUpdateFrame = -1;
   uint64_t relayouts = 0;  // layout passes run (tests and benchmarks)
   bool forceLayout = false;
+  uint64_t epoch = 1;         // grows with every pass
+  uint64_t structureGen = 1;  // rectangles created, destroyed, enabled or disabled
+  uint64_t rectGen = 1;       // public rectangle setters
+  uint64_t passStructureGen = 0, passRectGen = 0;
 
  private:
   void Walk(UITree& tree);
-  void Visit(UITree& tree, Transform& t, int parent, int mask, int group, float alpha,
-             bool blocks, bool interactable, bool parentIsLayoutGroup, uint64_t& key);
-  void Layout(UITree& tree);
+  // Returns whether the object is on a layout path.
+  bool Visit(UITree& tree, Transform& t, uint32_t siblingIndex, const RectTransform* parentRt,
+             int parent, int mask, int group, float alpha, bool blocks, bool interactable,
+             bool parentIsLayoutGroup, uint64_t& key);
+  // The layout of the subtree at `root` (every node: root 0), its rectangle taken as given.
+  void Layout(UITree& tree, int root);
+  // Only what the dirty nodes affect: each one's group, and further up while a group's own sizes
+  // change.
+  void LayoutDirty(UITree& tree);
+  void Finish(UITree& tree, bool full);
+  void Order();
   std::vector<UITree> trees_;
   std::vector<GroupRef> raycastOrder_;
   std::vector<GroupRef> drawOrder_;
 };
+
+RenderMode PlaceCanvasRoot(Canvas& c, RectTransform& rt, Camera*& cam);
 
 // Point-in-convex-quad in the xy plane (corners in order); zero-area quads never contain.
 bool QuadContains2D(const Vec3 c[4], const Vec2& p);
 // The ray's hit on the quad's plane inside the quad.
 bool QuadRayHit(const Vec3 c[4], const Ray& ray, Vec3& hit);
 
+// An affine point transform written out (the generic matrix product is not inlined).
+inline Vec3 Xform(const Mat4& m, const Vec3& p) {
+  return Vec3(m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+              m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+              m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]);
+}
+
 inline uint64_t HashMix(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
   return h;
 }
-uint64_t HashFloat(uint64_t h, float f);
+inline uint64_t HashFloat(uint64_t h, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return HashMix(h, bits);
+}
 
 }  // namespace eng

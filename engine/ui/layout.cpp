@@ -9,43 +9,46 @@ namespace eng {
 
 namespace {
 
-template <class Get>
-float LayoutProperty(const RectTransform& rect, Get get, float fallback) {
+// The three sizes of an object along an axis in one go over its layout elements: per property,
+// the highest priority that gives a value wins, and among equals the largest value.
+struct Sizes {
+  float min, preferred, flexible;
+};
+
+Sizes ElementSizes(const RectTransform& rect, int axis) {
   const auto& parts = UIAccess::PartsOf(rect);
-  float value = fallback;
-  int best = INT_MIN;
+  float v[3] = {0.0f, 0.0f, 0.0f};
+  int best[3] = {INT_MIN, INT_MIN, INT_MIN};
   for (const auto& e : parts.elements) {
     if (!e.component->isActiveAndEnabled()) continue;
-    float v = get(*e.element);
-    if (v < 0.0f) continue;
     int prio = e.element->LayoutPriority();
-    if (prio < best) continue;
-    if (prio > best) {
-      value = v;
-      best = prio;
-    } else if (v > value) {
-      value = v;
+    float got[3] = {e.element->LayoutMin(axis), e.element->LayoutPreferred(axis),
+                    e.element->LayoutFlexible(axis)};
+    for (int k = 0; k < 3; ++k) {
+      if (got[k] < 0.0f || prio < best[k]) continue;
+      if (prio > best[k]) {
+        v[k] = got[k];
+        best[k] = prio;
+      } else if (got[k] > v[k]) {
+        v[k] = got[k];
+      }
     }
   }
-  return value;
+  return Sizes{v[0], std::max(v[0], v[1]), v[2]};
 }
 
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-  return LayoutProperty(rect, [axis](const ILayoutElement& e) { return e.LayoutMin(axis); }, 0.0f);
+  return ElementSizes(rect, axis).min;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-  return std::max(GetMinSize(rect, axis),
-                  LayoutProperty(
-                      rect, [axis](const ILayoutElement& e) { return e.LayoutPreferred(axis); },
-                      0.0f));
+  return ElementSizes(rect, axis).preferred;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-  return LayoutProperty(rect, [axis](const ILayoutElement& e) { return e.LayoutFlexible(axis); },
-                        0.0f);
+  return ElementSizes(rect, axis).flexible;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
@@ -54,7 +57,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
 
 uint64_t LayoutElement::LayoutInputKey() const {
   uint64_t h = HashMix(0, static_cast<uint64_t>(layoutPriority) * 2 + (ignoreLayout ? 1 : 0));
-  for (float f : {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight})
+  for (float f :
+       {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight})
     h = HashFloat(h, f);
   return h;
 }
@@ -87,8 +91,9 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
-  float available = rectTransform()->rect().size()[axis];
+  float required =
+      requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+  float available = UIAccess::CurrentRect(*rectTransform()).size()[axis];
   float surplus = available - required;
   return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -126,9 +131,7 @@ uint64_t HorizontalOrVerticalLayoutGroup::ParamsKey() const {
 
 namespace {
 
-struct ChildSizes {
-  float min, preferred, flexible;
-};
+using ChildSizes = HorizontalOrVerticalLayoutGroup::ChildSizes;
 
 ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand) {
   ChildSizes s;
@@ -137,9 +140,10 @@ ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize,
     s.preferred = s.min;
     s.flexible = 0.0f;
   } else {
-    s.min = LayoutUtility::GetMinSize(child, axis);
-    s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-    s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    Sizes e = ElementSizes(child, axis);
+    s.min = e.min;
+    s.preferred = e.preferred;
+    s.flexible = e.flexible;
   }
   if (forceExpand) s.flexible = std::max(s.flexible, 1.0f);
   return s;
@@ -158,8 +162,11 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
   bool alongOtherAxis = isVertical ^ (axis == 1);
+  std::vector<ChildSizes>& cache = childSizes_[axis];
+  cache.clear();
   for (RectTransform* child : children_) {
     ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
+    cache.push_back(s);
     float scale = ChildScale(*child, axis, useScale);
     if (alongOtherAxis) {
       totalMin = std::max(s.min * scale + combinedPadding, totalMin);
@@ -180,10 +187,9 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-  float size = rectTransform()->rect().size()[axis];
+  float size = UIAccess::CurrentRect(*rectTransform()).size()[axis];
   bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
   bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
-  bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   float alignment = AlignmentOnAxis(axis);
   bool alongOtherAxis = isVertical ^ (axis == 1);
   int count = static_cast<int>(children_.size());
@@ -194,7 +200,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float innerSize = size - (axis == 0 ? padding.horizontal() : padding.vertical());
     for (int i = start; i != end; i += step) {
       RectTransform& child = *children_[i];
-      ChildSizes s = GetChildSizes(child, axis, controlSize, forceExpand);
+      const ChildSizes& s = childSizes_[axis][i];
       float scale = ChildScale(child, axis, useScale);
       float required = std::clamp(innerSize, s.min, s.flexible > 0.0f ? size : s.preferred);
       float startOffset = StartOffset(axis, required * scale);
@@ -212,8 +218,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float surplus = size - totalPreferred_[axis];
   if (surplus > 0.0f) {
     if (totalFlexible_[axis] == 0.0f)
-      pos = StartOffset(axis, totalPreferred_[axis] -
-                                  (axis == 0 ? padding.horizontal() : padding.vertical()));
+      pos = StartOffset(
+          axis, totalPreferred_[axis] - (axis == 0 ? padding.horizontal() : padding.vertical()));
     else
       itemFlexibleMultiplier = surplus / totalFlexible_[axis];
   }
@@ -222,7 +228,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     minMaxLerp = Clamp01((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]));
   for (int i = start; i != end; i += step) {
     RectTransform& child = *children_[i];
-    ChildSizes s = GetChildSizes(child, axis, controlSize, forceExpand);
+    const ChildSizes& s = childSizes_[axis][i];
     float scale = ChildScale(child, axis, useScale);
     float childSize = s.min + (s.preferred - s.min) * minMaxLerp;
     childSize += s.flexible * itemFlexibleMultiplier;
@@ -240,8 +246,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
 uint64_t GridLayoutGroup::ParamsKey() const {
   uint64_t h = HashMix(0x47524944, static_cast<uint64_t>(startCorner) * 64 +
-                                        static_cast<uint64_t>(startAxis) * 16 +
-                                        static_cast<uint64_t>(constraint));
+                                       static_cast<uint64_t>(startAxis) * 16 +
+                                       static_cast<uint64_t>(constraint));
   h = HashMix(h, static_cast<uint64_t>(constraintCount));
   for (float f : {cellSize.x, cellSize.y, spacing.x, spacing.y}) h = HashFloat(h, f);
   return h;
@@ -272,13 +278,14 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
   } else if (constraint == Constraint::FixedRowCount) {
     minRows = cc;
   } else {
-    float width = rectTransform()->rect().width;
+    float width = UIAccess::CurrentRect(*rectTransform()).width;
     int cellCountX = std::max(
         1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
                                        (cellSize.x + spacing.x))));
     minRows = (count + cellCountX - 1) / cellCountX;
   }
-  float space = padding.vertical() + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
+  float space =
+      padding.vertical() + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
   SetLayoutInput(space, space, -1.0f, 1);
 }
 
@@ -293,7 +300,7 @@ void GridLayoutGroup::SetLayout(int axis) {
   }
   int count = static_cast<int>(children_.size());
   if (count == 0) return;
-  Vec2 size = rectTransform()->rect().size();
+  Vec2 size = UIAccess::CurrentRect(*rectTransform()).size();
   int cellCountX = 1, cellCountY = 1;
   int cc = std::max(1, constraintCount);
   if (constraint == Constraint::FixedColumnCount) {
@@ -326,8 +333,9 @@ void GridLayoutGroup::SetLayout(int axis) {
     actualY = std::clamp(cellCountY, 1, count);
     actualX = std::clamp(cellCountX, 1, (count + cellsPerMainAxis - 1) / cellsPerMainAxis);
   }
-  Vec2 required(static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
-                static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
+  Vec2 required(
+      static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
+      static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y);
   Vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
   for (int i = 0; i < count; ++i) {
     int px, py;
@@ -341,8 +349,10 @@ void GridLayoutGroup::SetLayout(int axis) {
     if (cornerX == 1) px = actualX - 1 - px;
     if (cornerY == 1) py = actualY - 1 - py;
     RectTransform& child = *children_[i];
-    SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
-    SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
+    SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px),
+                      cellSize.x);
+    SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py),
+                      cellSize.y);
   }
 }
 

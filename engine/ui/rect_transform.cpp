@@ -18,12 +18,6 @@ std::vector<SlotEntry> g_bySlot;
 
 }  // namespace
 
-uint64_t HashFloat(uint64_t h, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return HashMix(h, bits);
-}
-
 // ---- cached lookups ---------------------------------------------------------------------------
 
 RectTransform* UIAccess::RectOf(const GameObject& go) {
@@ -93,6 +87,9 @@ RectTransform* UIBehaviour::rectTransform() const {
   return r;
 }
 
+void UIBehaviour::OnEnable() { ++UISystem::Get().structureGen; }
+void UIBehaviour::OnDisable() { ++UISystem::Get().structureGen; }
+
 Canvas* UIBehaviour::canvas() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
     if (RectTransform* r = UIAccess::RectOf(t->gameObject())) {
@@ -114,7 +111,13 @@ void RectTransform::Awake() {
   EnsureFresh();
 }
 
-void RectTransform::OnDestroy() { UIAccess::Unregister(*this); }
+void RectTransform::OnEnable() { ++UISystem::Get().structureGen; }
+void RectTransform::OnDisable() { ++UISystem::Get().structureGen; }
+
+void RectTransform::OnDestroy() {
+  UIAccess::Unregister(*this);
+  ++UISystem::Get().structureGen;
+}
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
@@ -137,9 +140,9 @@ Vec2 RectTransform::anchoredPosition() const {
   return anchoredPos_;
 }
 
-void RectTransform::Refresh(bool writeTransform) const {
+void RectTransform::Refresh(const RectTransform* parent, bool writeTransform) const {
   PullTransform();
-  const RectTransform* parent = isRoot_ ? nullptr : parentRect();
+  if (isRoot_) parent = nullptr;
   Rect prect;
   if (parent) prect = parent->rect_;
   Vec2 size = isRoot_ ? sizeDelta_ : prect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -152,64 +155,82 @@ void RectTransform::Refresh(bool writeTransform) const {
   parentSeenRt_ = parent;
   parentSeen_ = parent ? parent->rectVersion_ : 0;
   selfDirty_ = false;
-  if (!writeTransform || isRoot_) return;
+  if (writeTransform) WriteTransform();
+}
+
+void RectTransform::WriteTransform() const {
+  if (isRoot_) return;
   Vec2 pos = anchorRef_ + anchoredPos_;
-  if (!written_ || pos != writtenPos_) {
-    Transform& t = transform();
-    Vec3 lp = t.localPosition();
-    if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition(Vec3(pos.x, pos.y, lp.z));
-    writtenPos_ = pos;
-    written_ = true;
-  }
+  if (written_ && pos == writtenPos_) return;
+  Transform& t = transform();
+  Vec3 lp = t.localPosition();
+  if (lp.x != pos.x || lp.y != pos.y) t.SetLocalPosition(Vec3(pos.x, pos.y, lp.z));
+  writtenPos_ = pos;
+  written_ = true;
 }
 
 void RectTransform::EnsureFresh() const {
+  // Nothing resized since the pass that refreshed this rectangle, and still under the same
+  // parent: it is current (the common case for renderers and raycasts).
+  const UISystem& sys = UISystem::Get();
+  if (freshEpoch_ == sys.epoch && !selfDirty_ && !sys.rectsChangedSincePass()) {
+    const Transform* pt = transform().parent();
+    if (isRoot_ || (parentSeenRt_ ? pt == &parentSeenRt_->transform() : pt == nullptr)) {
+      PullTransform();
+      return;
+    }
+  }
   const RectTransform* parent = isRoot_ ? nullptr : parentRect();
-  if (parent) parent->EnsureFresh();
-  if (selfDirty_ || parent != parentSeenRt_ || (parent && parent->rectVersion_ != parentSeen_) ||
-      !written_) {
-    Refresh(true);
+  if (parent)
+    parent->EnsureFresh();
+  else
+    UIAccess::PlaceIfRootCanvas(const_cast<RectTransform&>(*this));
+  if (selfDirty_ || parent != parentSeenRt_ || (parent && parent->rectVersion_ != parentSeen_)) {
+    Refresh(parent, true);
   } else {
     PullTransform();
+    WriteTransform();
   }
 }
 
-void RectTransform::Changed() {
+void RectTransform::Changed(bool sizeOrAnchors) {
   selfDirty_ = true;
-  layoutDirty_ = true;
+  ++UISystem::Get().rectGen;
+  // A position alone changes no layout result: groups place children from their edges.
+  if (sizeOrAnchors) layoutDirty_ = true;
   EnsureFresh();
 }
 
 void RectTransform::SetAnchorMin(const Vec2& v) {
   PullTransform();
   anchorMin_ = v;
-  Changed();
+  Changed(true);
 }
 void RectTransform::SetAnchorMax(const Vec2& v) {
   PullTransform();
   anchorMax_ = v;
-  Changed();
+  Changed(true);
 }
 void RectTransform::SetAnchors(const Vec2& mn, const Vec2& mx) {
   PullTransform();
   anchorMin_ = mn;
   anchorMax_ = mx;
-  Changed();
+  Changed(true);
 }
 void RectTransform::SetPivot(const Vec2& v) {
   PullTransform();
   pivot_ = v;
-  Changed();
+  Changed(true);
 }
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
   PullTransform();
   anchoredPos_ = v;
-  Changed();
+  Changed(false);
 }
 void RectTransform::SetSizeDelta(const Vec2& v) {
   PullTransform();
   sizeDelta_ = v;
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::SetOffsetMin(const Vec2& v) {
@@ -217,7 +238,7 @@ void RectTransform::SetOffsetMin(const Vec2& v) {
   Vec2 offset = v - (anchoredPos_ - sizeDelta_ * pivot_);
   sizeDelta_ -= offset;
   anchoredPos_ += offset * (Vec2(1.0f) - pivot_);
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::SetOffsetMax(const Vec2& v) {
@@ -225,7 +246,7 @@ void RectTransform::SetOffsetMax(const Vec2& v) {
   Vec2 offset = v - (anchoredPos_ + sizeDelta_ * (Vec2(1.0f) - pivot_));
   sizeDelta_ += offset;
   anchoredPos_ += offset * pivot_;
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::Set(const Vec2& mn, const Vec2& mx, const Vec2& pivot, const Vec2& pos,
@@ -236,7 +257,7 @@ void RectTransform::Set(const Vec2& mn, const Vec2& mx, const Vec2& pivot, const
   pivot_ = pivot;
   anchoredPos_ = pos;
   sizeDelta_ = size;
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::Stretch() {
@@ -245,7 +266,7 @@ void RectTransform::Stretch() {
   anchorMax_ = Vec2(1.0f);
   anchoredPos_ = Vec2(0.0f);
   sizeDelta_ = Vec2(0.0f);
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -255,7 +276,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   if (parent) parent->EnsureFresh();
   float psize = parent && !isRoot_ ? parent->rect_.size()[a] : 0.0f;
   sizeDelta_[a] = size - psize * (anchorMax_[a] - anchorMin_[a]);
-  Changed();
+  Changed(true);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -267,7 +288,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMax_[axis] = anchor;
   sizeDelta_[axis] = size;
   anchoredPos_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
-  Changed();
+  Changed(true);
 }
 
 Rect RectTransform::rect() const {
@@ -298,8 +319,11 @@ const Vec3* UIAccess::WorldCorners(const RectTransform& rt) {
     return p.corners;
   Mat4 m = t.localToWorldMatrix();
   const Rect& r = rt.rect_;
-  Vec2 lc[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-  for (int i = 0; i < 4; ++i) p.corners[i] = Vec3(m * Vec4(lc[i], 0.0f, 1.0f));
+  Vec3 lc[4] = {{r.xMin(), r.yMin(), 0.0f},
+                {r.xMin(), r.yMax(), 0.0f},
+                {r.xMax(), r.yMax(), 0.0f},
+                {r.xMax(), r.yMin(), 0.0f}};
+  for (int i = 0; i < 4; ++i) p.corners[i] = Xform(m, lc[i]);
   p.cornersValid = true;
   p.cornersRectVersion = rt.rectVersion_;
   p.cornersTransformVersion = t.version();
@@ -350,13 +374,15 @@ bool UIAccess::TakeLayoutDirty(RectTransform& rt) {
   return d;
 }
 
-void UIAccess::Refresh(const RectTransform& rt, bool writeTransform) {
-  const RectTransform* parent = rt.isRoot_ ? nullptr : rt.parentRect();
-  if (rt.selfDirty_ || parent != rt.parentSeenRt_ || (parent && parent->rectVersion_ != rt.parentSeen_) ||
-      (writeTransform && !rt.written_)) {
-    rt.Refresh(writeTransform);
+void UIAccess::Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform) {
+  rt.freshEpoch_ = UISystem::Get().epoch;
+  if (rt.isRoot_) parent = nullptr;
+  if (rt.selfDirty_ || parent != rt.parentSeenRt_ ||
+      (parent && parent->rectVersion_ != rt.parentSeen_)) {
+    rt.Refresh(parent, writeTransform);
   } else if (writeTransform) {
     rt.PullTransform();
+    rt.WriteTransform();
   }
 }
 
@@ -380,8 +406,10 @@ bool QuadContains2D(const Vec3 c[4], const Vec2& p) {
   for (int i = 0; i < 4; ++i) {
     Vec2 a(c[i]), b(c[(i + 1) & 3]);
     float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-    if (cross > 0.0f) ++pos;
-    else if (cross < 0.0f) ++neg;
+    if (cross > 0.0f)
+      ++pos;
+    else if (cross < 0.0f)
+      ++neg;
   }
   if (pos && neg) return false;
   // A degenerate quad (zero width or height) has every cross product zero on its line.

@@ -113,14 +113,18 @@ Vec2 ScrollRect::CalculateOffset(const Vec2& delta) const {
   if (horizontal) {
     float maxOffset = viewBounds_.max.x - mx.x;
     float minOffset = viewBounds_.min.x - mn.x;
-    if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    if (minOffset < -0.001f)
+      offset.x = minOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     float maxOffset = viewBounds_.max.y - mx.y;
     float minOffset = viewBounds_.min.y - mn.y;
-    if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    if (maxOffset > 0.001f)
+      offset.y = maxOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }
@@ -188,12 +192,14 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     delta.y = 0.0f;
   }
   Vec2 pos = content->anchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - content->anchoredPosition());
+  if (movementType == MovementType::Clamped)
+    pos += CalculateOffset(pos - content->anchoredPosition());
   SetContentAnchoredPosition(pos);
   UpdateBounds();
 }
 
 void ScrollRect::OnDisable() {
+  UIBehaviour::OnDisable();
   dragging_ = false;
   velocity = Vec2(0.0f);
   hasPrev_ = false;

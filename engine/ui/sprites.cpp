@@ -1,6 +1,6 @@
 // The sprite atlas: packing painted sprites, the built-in shapes (drawn from signed distances so
 // every edge is anti-aliased), the registry by name and PNG output.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// The writer's implementation lives in engine/services (one per program).
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -31,7 +31,8 @@ bool SpriteAtlas::WritePng(const std::string& path) const {
 }
 
 void SpriteAtlasBuilder::Add(std::string name, int w, int h, Painter paint, const Vec4& border) {
-  entries_.push_back(Entry{std::move(name), std::max(w, 1), std::max(h, 1), std::move(paint), border});
+  entries_.push_back(
+      Entry{std::move(name), std::max(w, 1), std::max(h, 1), std::move(paint), border});
 }
 
 namespace {
@@ -84,7 +85,7 @@ SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
   std::vector<Place> places(entries_.size());
   int widest = 0;
   for (const Entry& e : entries_) widest = std::max(widest, e.w + 2 * kPad);
-  // The power-of-two size of least area that the shelves fit in.
+  // The power-of-two width of least area for the shelves.
   auto pack = [&](int width, bool store) {
     int x = 0, y = 0, shelf = 0;
     for (size_t i : order) {
@@ -99,9 +100,7 @@ SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
       x += w;
       shelf = std::max(shelf, h);
     }
-    int height = 64;
-    while (height < y + shelf) height *= 2;
-    return height;
+    return (y + shelf + 63) / 64 * 64;  // GLES 3 takes any size; keep rows 64-aligned
   };
   int width = 64;
   while (width < widest) width *= 2;
@@ -174,7 +173,7 @@ float SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -197,7 +196,8 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float
   std::vector<Vec2> v;
   for (int i = 0; i < points * 2; ++i) {
     float r = (i % 2 == 0) ? outer : inner;
-    float a = (rotDeg + 90.0f + static_cast<float>(i) * 180.0f / static_cast<float>(points)) * kDeg2Rad;
+    float a =
+        (rotDeg + 90.0f + static_cast<float>(i) * 180.0f / static_cast<float>(points)) * kDeg2Rad;
     v.push_back(c + r * Vec2(std::cos(a), std::sin(a)));
   }
   return v;
@@ -208,7 +208,8 @@ template <class Sdf>
 void Layer(int w, int h, std::vector<Color>& px, const Color& col, Sdf sdf) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      float a = col.w * Coverage(sdf(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+      float a =
+          col.w * Coverage(sdf(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
       if (a <= 0.0f) continue;
       Color& d = px[static_cast<size_t>(y) * w + x];
       float outA = a + d.w * (1.0f - a);
@@ -253,7 +254,8 @@ float SdArrowRight(Vec2 p) {
 }
 
 float SdSpeaker(Vec2 p) {
-  static const std::vector<Vec2> cone = {{40.0f, 50.0f}, {66.0f, 28.0f}, {66.0f, 100.0f}, {40.0f, 78.0f}};
+  static const std::vector<Vec2> cone = {
+      {40.0f, 50.0f}, {66.0f, 28.0f}, {66.0f, 100.0f}, {40.0f, 78.0f}};
   float body = SdRoundBox(p, Vec2(31.0f, 64.0f), Vec2(13.0f, 14.0f), 3.0f);
   return std::min(body, SdPolygon(p, cone) - 2.0f);
 }
@@ -262,69 +264,109 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
   b.Add("white", 8, 8, [](int w, int h, std::vector<Color>& px) {
     px.assign(static_cast<size_t>(w) * h, kWhite);
   });
-  b.Add("panel", 96, 96, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) { return SdRoundBox(p, Vec2(48.0f), Vec2(47.5f), 28.0f); });
-  }, Vec4(32.0f));
-  b.Add("panel_outline", 96, 96, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) {
-      return std::abs(SdRoundBox(p, Vec2(48.0f), Vec2(44.5f), 25.0f)) - 3.0f;
-    });
-  }, Vec4(32.0f));
+  b.Add(
+      "panel", 96, 96,
+      [](int w, int h, std::vector<Color>& px) {
+        Layer(w, h, px, kWhite,
+              [](Vec2 p) { return SdRoundBox(p, Vec2(48.0f), Vec2(47.5f), 28.0f); });
+      },
+      Vec4(32.0f));
+  b.Add(
+      "panel_outline", 96, 96,
+      [](int w, int h, std::vector<Color>& px) {
+        Layer(w, h, px, kWhite, [](Vec2 p) {
+          return std::abs(SdRoundBox(p, Vec2(48.0f), Vec2(44.5f), 25.0f)) - 3.0f;
+        });
+      },
+      Vec4(32.0f));
   b.Add("circle", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) { return SdCircle(p, Vec2(64.0f), 63.0f); });
   });
   b.Add("ring", 256, 256, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.22f), [](Vec2 p) { return SdCircle(p, Vec2(128.0f), 118.0f); });
-    Layer(w, h, px, kWhite, [](Vec2 p) { return std::abs(SdCircle(p, Vec2(128.0f), 117.0f)) - 9.0f; });
+    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.22f),
+          [](Vec2 p) { return SdCircle(p, Vec2(128.0f), 118.0f); });
+    Layer(w, h, px, kWhite,
+          [](Vec2 p) { return std::abs(SdCircle(p, Vec2(128.0f), 117.0f)) - 9.0f; });
   });
   b.Add("knob", 128, 128, [](int w, int h, std::vector<Color>& px) {
     // A soft dome: light from the top left, a faint darker rim.
-    ShadedLayer(w, h, px, [](Vec2 p) {
-      float t = glm::length(p - Vec2(52.0f, 78.0f)) / 80.0f;
-      float v = 1.0f - 0.16f * std::clamp(t, 0.0f, 1.0f);
-      return Color(v, v, v * 1.01f, 1.0f);
-    }, [](Vec2 p) { return SdCircle(p, Vec2(64.0f), 62.0f); });
-    Layer(w, h, px, Color(0.72f, 0.74f, 0.78f, 0.55f), [](Vec2 p) {
-      return std::abs(SdCircle(p, Vec2(64.0f), 60.0f)) - 2.0f;
-    });
+    ShadedLayer(
+        w, h, px,
+        [](Vec2 p) {
+          float t = glm::length(p - Vec2(52.0f, 78.0f)) / 80.0f;
+          float v = 1.0f - 0.16f * std::clamp(t, 0.0f, 1.0f);
+          return Color(v, v, v * 1.01f, 1.0f);
+        },
+        [](Vec2 p) { return SdCircle(p, Vec2(64.0f), 62.0f); });
+    Layer(w, h, px, Color(0.72f, 0.74f, 0.78f, 0.55f),
+          [](Vec2 p) { return std::abs(SdCircle(p, Vec2(64.0f), 60.0f)) - 2.0f; });
   });
-  b.Add("bar", 64, 32, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) { return SdRoundBox(p, Vec2(32.0f, 16.0f), Vec2(31.5f, 15.5f), 15.5f); });
-  }, Vec4(16.0f, 15.0f, 16.0f, 15.0f));
+  b.Add(
+      "bar", 64, 32,
+      [](int w, int h, std::vector<Color>& px) {
+        Layer(w, h, px, kWhite,
+              [](Vec2 p) { return SdRoundBox(p, Vec2(32.0f, 16.0f), Vec2(31.5f, 15.5f), 15.5f); });
+      },
+      Vec4(16.0f, 15.0f, 16.0f, 15.0f));
   b.Add("coin", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Vec2 c(64.0f);
-    Layer(w, h, px, Color(0.66f, 0.42f, 0.05f, 1.0f), [&](Vec2 p) { return SdCircle(p, c, 63.0f); });
-    ShadedLayer(w, h, px, [](Vec2 p) {
-      float t = std::clamp((p.y - p.x * 0.3f) / 128.0f, 0.0f, 1.0f);
-      return Lerp(Color(0.93f, 0.62f, 0.10f, 1.0f), Color(1.0f, 0.86f, 0.30f, 1.0f), t);
-    }, [&](Vec2 p) { return SdCircle(p, c, 57.0f); });
-    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f), [&](Vec2 p) { return std::abs(SdCircle(p, c, 45.0f)) - 2.5f; });
-    Layer(w, h, px, Color(0.98f, 0.74f, 0.18f, 1.0f), [&](Vec2 p) { return SdCircle(p, c, 42.5f); });
+    Layer(w, h, px, Color(0.66f, 0.42f, 0.05f, 1.0f),
+          [&](Vec2 p) { return SdCircle(p, c, 63.0f); });
+    ShadedLayer(
+        w, h, px,
+        [](Vec2 p) {
+          float t = std::clamp((p.y - p.x * 0.3f) / 128.0f, 0.0f, 1.0f);
+          return Lerp(Color(0.93f, 0.62f, 0.10f, 1.0f), Color(1.0f, 0.86f, 0.30f, 1.0f), t);
+        },
+        [&](Vec2 p) { return SdCircle(p, c, 57.0f); });
+    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
+          [&](Vec2 p) { return std::abs(SdCircle(p, c, 45.0f)) - 2.5f; });
+    Layer(w, h, px, Color(0.98f, 0.74f, 0.18f, 1.0f),
+          [&](Vec2 p) { return SdCircle(p, c, 42.5f); });
     auto star = StarPoints(Vec2(64.0f, 62.0f), 30.0f, 13.0f, 5, 0.0f);
-    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f), [&](Vec2 p) { return SdPolygon(p - Vec2(0.0f, -2.0f), star) - 1.0f; });
-    Layer(w, h, px, Color(1.0f, 0.90f, 0.45f, 1.0f), [&](Vec2 p) { return SdPolygon(p, star) - 1.0f; });
+    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
+          [&](Vec2 p) { return SdPolygon(p - Vec2(0.0f, -2.0f), star) - 1.0f; });
+    Layer(w, h, px, Color(1.0f, 0.90f, 0.45f, 1.0f),
+          [&](Vec2 p) { return SdPolygon(p, star) - 1.0f; });
     // Shine along the upper left of the rim.
-    Layer(w, h, px, Color(1.0f, 1.0f, 0.95f, 0.55f), [&](Vec2 p) { return SdArc(p, c, 51.0f, 105.0f, 165.0f, 2.5f); });
+    Layer(w, h, px, Color(1.0f, 1.0f, 0.95f, 0.55f),
+          [&](Vec2 p) { return SdArc(p, c, 51.0f, 105.0f, 165.0f, 2.5f); });
   });
   b.Add("gift", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Color red(0.87f, 0.20f, 0.24f, 1.0f), redDark(0.70f, 0.12f, 0.17f, 1.0f), lid(0.95f, 0.30f, 0.31f, 1.0f);
+    Color red(0.87f, 0.20f, 0.24f, 1.0f), redDark(0.70f, 0.12f, 0.17f, 1.0f),
+        lid(0.95f, 0.30f, 0.31f, 1.0f);
     Color gold(1.0f, 0.80f, 0.22f, 1.0f), goldDark(0.86f, 0.60f, 0.10f, 1.0f);
     // Bow loops behind the lid.
-    Layer(w, h, px, goldDark, [](Vec2 p) { return std::abs(SdRoundBox(Rotate(p, Vec2(44.0f, 102.0f), -28.0f), Vec2(44.0f, 102.0f), Vec2(19.0f, 11.0f), 10.0f)) - 5.0f; });
-    Layer(w, h, px, goldDark, [](Vec2 p) { return std::abs(SdRoundBox(Rotate(p, Vec2(84.0f, 102.0f), 28.0f), Vec2(84.0f, 102.0f), Vec2(19.0f, 11.0f), 10.0f)) - 5.0f; });
-    Layer(w, h, px, red, [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 42.0f), Vec2(46.0f, 36.0f), 6.0f); });
-    Layer(w, h, px, redDark, [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(46.0f, 3.0f), 1.0f); });
-    Layer(w, h, px, lid, [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 86.0f), Vec2(54.0f, 11.0f), 5.0f); });
-    Layer(w, h, px, gold, [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 54.0f), Vec2(10.0f, 48.0f), 1.0f); });
-    Layer(w, h, px, goldDark, [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(10.0f, 2.0f), 0.5f); });
+    Layer(w, h, px, goldDark, [](Vec2 p) {
+      return std::abs(SdRoundBox(Rotate(p, Vec2(44.0f, 102.0f), -28.0f), Vec2(44.0f, 102.0f),
+                                 Vec2(19.0f, 11.0f), 10.0f)) -
+             5.0f;
+    });
+    Layer(w, h, px, goldDark, [](Vec2 p) {
+      return std::abs(SdRoundBox(Rotate(p, Vec2(84.0f, 102.0f), 28.0f), Vec2(84.0f, 102.0f),
+                                 Vec2(19.0f, 11.0f), 10.0f)) -
+             5.0f;
+    });
+    Layer(w, h, px, red,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 42.0f), Vec2(46.0f, 36.0f), 6.0f); });
+    Layer(w, h, px, redDark,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(46.0f, 3.0f), 1.0f); });
+    Layer(w, h, px, lid,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 86.0f), Vec2(54.0f, 11.0f), 5.0f); });
+    Layer(w, h, px, gold,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 54.0f), Vec2(10.0f, 48.0f), 1.0f); });
+    Layer(w, h, px, goldDark,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(10.0f, 2.0f), 0.5f); });
     Layer(w, h, px, gold, [](Vec2 p) { return SdCircle(p, Vec2(64.0f, 100.0f), 9.0f); });
-    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.25f), [](Vec2 p) { return SdRoundBox(p, Vec2(34.0f, 42.0f), Vec2(5.0f, 28.0f), 4.0f); });
+    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.25f),
+          [](Vec2 p) { return SdRoundBox(p, Vec2(34.0f, 42.0f), Vec2(5.0f, 28.0f), 4.0f); });
   });
   b.Add("lock", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) {
       float shackle = std::min(SdArc(p, Vec2(64.0f, 78.0f), 25.0f, 0.0f, 180.0f, 7.0f),
                                std::min(SdSegment(p, Vec2(39.0f, 78.0f), Vec2(39.0f, 62.0f)),
-                                        SdSegment(p, Vec2(89.0f, 78.0f), Vec2(89.0f, 62.0f))) - 7.0f);
+                                        SdSegment(p, Vec2(89.0f, 78.0f), Vec2(89.0f, 62.0f))) -
+                                   7.0f);
       float body = SdRoundBox(p, Vec2(64.0f, 40.0f), Vec2(42.0f, 34.0f), 10.0f);
       float hole = std::min(SdCircle(p, Vec2(64.0f, 47.0f), 9.0f),
                             SdRoundBox(p, Vec2(64.0f, 33.0f), Vec2(4.5f, 12.0f), 2.0f));
@@ -333,28 +375,35 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
   });
   b.Add("star", 128, 128, [](int w, int h, std::vector<Color>& px) {
     auto outer = StarPoints(Vec2(64.0f, 61.0f), 60.0f, 26.0f, 5, 0.0f);
-    Layer(w, h, px, Color(0.86f, 0.55f, 0.05f, 1.0f), [&](Vec2 p) { return SdPolygon(p, outer) - 1.5f; });
-    ShadedLayer(w, h, px, [](Vec2 p) {
-      float t = std::clamp(p.y / 128.0f, 0.0f, 1.0f);
-      return Lerp(Color(1.0f, 0.70f, 0.10f, 1.0f), Color(1.0f, 0.88f, 0.35f, 1.0f), t);
-    }, [&](Vec2 p) { return SdPolygon(p, outer) + 4.0f; });
+    Layer(w, h, px, Color(0.86f, 0.55f, 0.05f, 1.0f),
+          [&](Vec2 p) { return SdPolygon(p, outer) - 1.5f; });
+    ShadedLayer(
+        w, h, px,
+        [](Vec2 p) {
+          float t = std::clamp(p.y / 128.0f, 0.0f, 1.0f);
+          return Lerp(Color(1.0f, 0.70f, 0.10f, 1.0f), Color(1.0f, 0.88f, 0.35f, 1.0f), t);
+        },
+        [&](Vec2 p) { return SdPolygon(p, outer) + 4.0f; });
   });
   b.Add("check", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) {
       return std::min(SdSegment(p, Vec2(24.0f, 64.0f), Vec2(50.0f, 36.0f)),
-                      SdSegment(p, Vec2(50.0f, 36.0f), Vec2(104.0f, 94.0f))) - 10.0f;
+                      SdSegment(p, Vec2(50.0f, 36.0f), Vec2(104.0f, 94.0f))) -
+             10.0f;
     });
   });
   b.Add("cross", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) {
       return std::min(SdSegment(p, Vec2(30.0f), Vec2(98.0f)),
-                      SdSegment(p, Vec2(30.0f, 98.0f), Vec2(98.0f, 30.0f))) - 10.0f;
+                      SdSegment(p, Vec2(30.0f, 98.0f), Vec2(98.0f, 30.0f))) -
+             10.0f;
     });
   });
   const struct {
     const char* name;
     float deg;
-  } arrows[] = {{"arrow_right", 0.0f}, {"arrow_up", 90.0f}, {"arrow_left", 180.0f}, {"arrow_down", 270.0f}};
+  } arrows[] = {
+      {"arrow_right", 0.0f}, {"arrow_up", 90.0f}, {"arrow_left", 180.0f}, {"arrow_down", 270.0f}};
   for (const auto& a : arrows) {
     float deg = a.deg;
     b.Add(a.name, 128, 128, [deg](int w, int h, std::vector<Color>& px) {
@@ -371,7 +420,8 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
   b.Add("icon_sound_off", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) {
       float x = std::min(SdSegment(p, Vec2(82.0f, 50.0f), Vec2(110.0f, 78.0f)),
-                         SdSegment(p, Vec2(82.0f, 78.0f), Vec2(110.0f, 50.0f))) - 6.0f;
+                         SdSegment(p, Vec2(82.0f, 78.0f), Vec2(110.0f, 50.0f))) -
+                6.0f;
       return std::min(SdSpeaker(p), x);
     });
   });

@@ -126,8 +126,8 @@ float BlockHeight(int lines, float size, float lineSpacing, const Font& font) {
 }
 
 // Lays out at one size; returns whether everything fits.
-bool LayoutAt(const std::vector<uint32_t>& cps, const Rect& rect, const TextSettings& st, float size,
-              const Font& font, const FontAtlas& atlas, TextLayoutResult* out) {
+bool LayoutAt(const std::vector<uint32_t>& cps, const Rect& rect, const TextSettings& st,
+              float size, const Font& font, const FontAtlas& atlas, TextLayoutResult* out) {
   bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap;
   std::vector<LineRange>& lines = Tls().lines;
   BreakLines(cps, size, rect.width, wrap, font, lines);
@@ -160,7 +160,9 @@ bool LayoutAt(const std::vector<uint32_t>& cps, const Rect& rect, const TextSett
   for (int li = 0; li < kept; ++li) {
     const LineRange& L = lines[li];
     float baseline = top - asc - static_cast<float>(li) * lineStep;
-    float x = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - L.width * 0.5f : rect.xMax() - L.width;
+    float x = col == 0   ? rect.xMin()
+              : col == 1 ? rect.center().x - L.width * 0.5f
+                         : rect.xMax() - L.width;
     TextLine tl;
     tl.firstChar = charIndex;
     tl.width = L.width;
@@ -243,6 +245,8 @@ void Text::SetText(std::string_view s) {
   if (s == text_) return;
   text_.assign(s);
   ++textVersion_;
+  // A laid-out label may change its size: the next pass (light or full) looks again.
+  if (RectTransform* rt = rectTransform()) UIAccess::MarkLayoutDirty(*rt);
 }
 
 TextSettings Text::settings() const {
@@ -299,9 +303,24 @@ float Text::preferredHeight() const {
   return prefHeight_;
 }
 
-float Text::LayoutPreferred(int axis) const { return axis == 0 ? preferredWidth() : preferredHeight(); }
+float Text::LayoutPreferred(int axis) const {
+  return axis == 0 ? preferredWidth() : preferredHeight();
+}
 
 uint64_t Text::LayoutInputKey() const { return SettingsKey(); }
+
+Rect Text::localBounds() const {
+  Rect r = Graphic::localBounds();
+  if (horizontalOverflow == HorizontalWrapMode::Wrap &&
+      verticalOverflow == VerticalWrapMode::Truncate) {
+    // Kept inside the rectangle but for glyph bearings: a margin says enough without laying out.
+    float m = fontSize * 0.25f;
+    return Rect(r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m);
+  }
+  Vec2 mn = r.min(), mx = r.max();
+  for (const GlyphQuad& q : layout().quads) mn = glm::min(mn, q.min), mx = glm::max(mx, q.max);
+  return Rect::MinMax(mn, mx);
+}
 
 void Text::PopulateMesh(UIMesh& mesh) const {
   const TextLayoutResult& l = layout();
