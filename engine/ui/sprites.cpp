@@ -1,12 +1,12 @@
 // The sprite atlas: packing painted sprites, the built-in shapes (drawn from signed distances so
 // every edge is anti-aliased), the registry by name and PNG output.
-// The writer's implementation lives in engine/services (one per program).
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui_sprites.h"
 
@@ -22,12 +22,16 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 
 bool SpriteAtlas::WritePng(const std::string& path) const {
   if (width <= 0 || height <= 0) return false;
-  std::vector<uint8_t> flipped(rgba.size());
+  // Rows are stored bottom first; a picture runs top to bottom.
+  Picture pic{width, height, 4, std::vector<uint8_t>(rgba.size())};
   size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
     std::copy_n(rgba.begin() + static_cast<long>(row * y), row,
-                flipped.begin() + static_cast<long>(row * (height - 1 - y)));
-  return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+                pic.pixels.begin() + static_cast<long>(row * (height - 1 - y)));
+  std::vector<uint8_t> png = EncodeToPNG(pic);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return !png.empty() && out.good();
 }
 
 void SpriteAtlasBuilder::Add(std::string name, int w, int h, Painter paint, const Vec4& border) {
