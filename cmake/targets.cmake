@@ -40,6 +40,8 @@ foreach(lib gs_core gs_mine gs_upgrades)
     gs_existing(others ${GS_GAME_LIBS})
     list(REMOVE_ITEM others ${lib})
     target_link_libraries(${lib} PUBLIC ${others})
+    # The cycle core <-> mine <-> upgrades needs more than the default two passes on some links.
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   endif()
 endforeach()
 gs_library(gs_content content ${GS_ENGINE} ${GS_GAME_LIBS})
