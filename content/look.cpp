@@ -1,6 +1,8 @@
 #include "content/look.h"
 
 #include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
 
 #include "platform/ui.h"
@@ -23,6 +25,14 @@ std::shared_ptr<Material> Mat(const Color& c, Shader shader) {
 std::shared_ptr<Material> Painted() { return Mat(pal::white); }
 
 std::shared_ptr<const Mesh> Combine(std::string name, std::initializer_list<Part> parts) {
+  return Combine(std::move(name), std::vector<Part>(parts));
+}
+
+Part Block(Vec3 mn, Vec3 mx, const Color& c) {
+  return Part{Primitives::Box(), (mn + mx) * 0.5f, Vec3(0.0f), mx - mn, c};
+}
+
+std::shared_ptr<const Mesh> Combine(std::string name, const std::vector<Part>& parts) {
   Mesh m;
   m.name = std::move(name);
   for (const Part& p : parts) {

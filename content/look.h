@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render_data.h"
@@ -84,6 +85,9 @@ struct Part {
 };
 // The parts as one vertex-coloured mesh (draw it with Painted()).
 std::shared_ptr<const eng::Mesh> Combine(std::string name, std::initializer_list<Part> parts);
+std::shared_ptr<const eng::Mesh> Combine(std::string name, const std::vector<Part>& parts);
+// An axis-aligned box between two corners, as a part.
+Part Block(Vec3 min, Vec3 max, const Color& c);
 
 // An object under `parent` at a local pose.
 eng::GameObject& Node(std::string name, eng::Transform* parent, Vec3 pos = Vec3(0.0f),

@@ -8,7 +8,7 @@
 
 #include "mine/worker_ability_info_view.h"
 
-namespace tuning {
+namespace content::tuning {
 
 // Gold per strike of the workers' axe; every worker bag capacity is a whole multiple of it.
 inline constexpr float kWorkerAxeYield = 5.0f;
@@ -56,6 +56,5 @@ inline constexpr float kGoldArc = 1.2f;
 // Pooled effects and environments.
 inline constexpr int kEffectPreload = 8;
 inline constexpr int kEnvironmentCount = 3;
-inline constexpr int kShaftVariants = 1;
 
-}  // namespace tuning
+}  // namespace content::tuning

@@ -1,0 +1,109 @@
+#include "app/sim/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/session.h"
+#include "core/constants.h"
+#include "core/currency_controller.h"
+#include "core/store_manager.h"
+#include "mine/bag_view.h"
+#include "mine/collection_box_view.h"
+#include "mine/lift_view.h"
+#include "mine/mine_locator.h"
+#include "mine/player_controller.h"
+#include "mine/shaft_view.h"
+#include "platform/prefs.h"
+#include "upgrades/tutorial_controller.h"
+
+namespace sim {
+
+FrameCost Summarise(std::vector<double> ms) {
+  FrameCost c;
+  if (ms.empty()) return c;
+  std::sort(ms.begin(), ms.end());
+  c.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+  const size_t n = ms.size();
+  c.medianMs = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
+  c.p99Ms = ms[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
+  c.maxMs = ms.back();
+  return c;
+}
+
+Report Collect(const Session& session) {
+  Report r;
+  r.seconds = session.seconds();
+  r.frames = session.frames();
+  r.coins = StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY);
+  r.shaftIndex = eng::Prefs::GetInt(Keys::shaftIndex);
+  r.tutorialCycle = eng::Prefs::GetInt(Keys::TutorialCycleIndex);
+  r.coinsEarned = session.coinsEarned();
+  if (CurrencyController* c = mine::Currency()) r.unsoldGold = c->totalGoldCollected;
+  if (LevelView* level = mine::Level()) {
+    for (const auto& s : level->shaftViews) {
+      if (!s) continue;
+      ++r.shafts;
+      r.workers += static_cast<int>(s->workerPlayerViews.size());
+      r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
+    }
+  }
+  if (LiftView* lift = mine::Lift()) {
+    r.liftValue = lift->currentValue;
+    r.liftCapacity = lift->capacity;
+    r.liftTrips = lift->trips();
+    r.liftAtSurface = !lift->isInShaftPosition;
+  }
+  Controller* c = mine::Locator();
+  PlayerController* pc = c ? c->playerController.get() : nullptr;
+  if (PlayerView* p = pc ? pc->selfPlayer.get() : nullptr) {
+    r.location = p->locationInfo == LocationInfo::Top ? "Top" : "Shaft";
+    r.playerShaft = p->currentShaft ? p->currentShaft->index : -1;
+    if (p->bagView) {
+      r.bagValue = p->bagView->currentValue;
+      r.bagCapacity = p->bagView->capacity;
+    }
+    r.playerPosition = p->transform().position();
+    r.climbing = p->climbing;
+  }
+  r.cpu = Summarise(session.frameCpuMs());
+  return r;
+}
+
+std::string ToJson(const Report& r) {
+  using nlohmann::json;
+  auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  json j;
+  j["seconds"] = round3(r.seconds);
+  j["frames"] = r.frames;
+  j["coins"] = r.coins;
+  j["unsoldGold"] = r.unsoldGold;
+  j["shaftIndex"] = r.shaftIndex;
+  j["shafts"] = r.shafts;
+  j["workers"] = r.workers;
+  j["boxes"] = r.boxes;
+  j["lift"] = {{"value", r.liftValue},
+               {"capacity", r.liftCapacity},
+               {"trips", r.liftTrips},
+               {"atSurface", r.liftAtSurface}};
+  j["coinsEarned"] = r.coinsEarned;
+  j["player"] = {
+      {"location", r.location},
+      {"shaft", r.playerShaft},
+      {"bag", r.bagValue},
+      {"bagCapacity", r.bagCapacity},
+      {"position",
+       {round3(r.playerPosition.x), round3(r.playerPosition.y), round3(r.playerPosition.z)}},
+      {"climbing", r.climbing}};
+  j["tutorialCycle"] = r.tutorialCycle;
+  auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
+  j["cpuPerFrameMs"] = {{"mean", round4(r.cpu.meanMs)},
+                        {"median", round4(r.cpu.medianMs)},
+                        {"p99", round4(r.cpu.p99Ms)},
+                        {"max", round4(r.cpu.maxMs)}};
+  return j.dump(2) + "\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,46 @@
+// The simulator's report: the state of the mine at the end of a run and what the frames cost,
+// written as JSON.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sim {
+
+class Session;
+
+struct FrameCost {
+  double meanMs = 0, medianMs = 0, p99Ms = 0, maxMs = 0;
+};
+FrameCost Summarise(std::vector<double> frameMs);
+
+struct Report {
+  double seconds = 0;
+  int64_t frames = 0;
+  int coins = 0;       // the wallet's balance
+  int unsoldGold = 0;  // the mined-but-unsold counter
+  int shaftIndex = 0;  // the deepest bought shaft
+  int shafts = 0;      // shafts built in the level
+  int workers = 0;
+  std::vector<float> boxes;  // each box's gold, by shaft index
+  float liftValue = 0, liftCapacity = 0;
+  int liftTrips = 0;
+  bool liftAtSurface = false;
+  int64_t coinsEarned = 0;  // coins the lift's sales brought in this run
+  std::string location;     // "Top" or "Shaft"
+  int playerShaft = -1;     // the player's shaft index, -1 when none
+  float bagValue = 0, bagCapacity = 0;
+  eng::Vec3 playerPosition{0.0f};
+  bool climbing = false;
+  int tutorialCycle = 0;
+  FrameCost cpu;
+};
+
+// Reads the loaded scene and the session's counters.
+Report Collect(const Session& session);
+std::string ToJson(const Report& report);
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+#include "app/sim/session.h"
+
+#include <time.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/register.h"
+#include "core/constants.h"
+#include "core/store_manager.h"
+#include "engine/services/screen_capture_module.h"
+#include "mine/lift_view.h"
+#include "mine/mine_locator.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+
+namespace sim {
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+Session::Session(uint64_t seed, int fps)
+    : runner_(seed, 1.0f / static_cast<float>(fps > 0 ? fps : 60)), fps_(fps > 0 ? fps : 60) {
+  capture_ = std::make_unique<eng::ScreenCaptureModule>(runner_.engine());
+  eng::Input::Reset();
+  eng::Screen::SetSize(1080, 1920);
+  // The lift's sale credits the wallet while the lift still holds the load it sells.
+  purchases_ = StoreManager::OnPurchaseComplete().Subscribe([this](const std::string& id, bool) {
+    if (id != Keys::VIRTUAL_CURRENCY) return;
+    LiftView* lift = mine::Lift();
+    if (lift && !lift->isInShaftPosition && lift->currentValue > 0.0f)
+      coinsEarned_ += static_cast<int64_t>(std::trunc(lift->currentValue));
+  });
+}
+
+Session::~Session() {
+  purchases_.Disconnect();
+  runner_.engine().Clear();
+  capture_.reset();
+  eng::Input::Reset();
+}
+
+void Session::LoadScene0() {
+  static const bool registered = [] {
+    content::RegisterAll();
+    return true;
+  }();
+  (void)registered;
+  runner_.engine().LoadSceneNow(0);
+}
+
+void Session::Step() {
+  const double start = ThreadCpuSeconds();
+  runner_.Step();
+  frameCpuMs_.push_back((ThreadCpuSeconds() - start) * 1000.0);
+  ++frames_;
+}
+
+void Session::RunFor(double seconds) {
+  const double end = eng::Time::time() + seconds - 1e-9;
+  while (eng::Time::time() < end) Step();
+}
+
+}  // namespace sim

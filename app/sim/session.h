@@ -1,0 +1,58 @@
+// One headless run of the game: the engine with every module the game needs (UI events, physics,
+// tweens, silent audio, screen capture), scene 0 loaded from the registered content, frames of a
+// fixed length, the CPU time of each frame, and the coins the lift's sales have brought.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/headless/game_runner.h"
+#include "platform/event.h"
+
+namespace eng {
+class ScreenCaptureModule;
+}
+
+namespace sim {
+
+class Session {
+ public:
+  // The preference store in use is whatever eng::Prefs has installed.
+  Session(uint64_t seed, int fps);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Registers the content (once per process) and builds scene 0 now.
+  void LoadScene0();
+  // One frame of 1/fps seconds; its thread CPU time is recorded.
+  void Step();
+  // Frames until `seconds` of game time have passed since the start.
+  void RunFor(double seconds);
+
+  eng::Engine& engine() { return runner_.engine(); }
+  eng::GameRunner& runner() { return runner_; }
+  int fps() const { return fps_; }
+  int64_t frames() const { return frames_; }
+  // Game seconds so far (a frame is at most 1/3 s, so very low frame rates run slower).
+  double seconds() const { return eng::Time::time(); }
+  const std::vector<double>& frameCpuMs() const { return frameCpuMs_; }
+  void ClearFrameTimes() { frameCpuMs_.clear(); }
+  // Coins credited by selling the lift's loads since this session started.
+  int64_t coinsEarned() const { return coinsEarned_; }
+
+ private:
+  eng::GameRunner runner_;
+  std::unique_ptr<eng::ScreenCaptureModule> capture_;
+  int fps_;
+  int64_t frames_ = 0;
+  std::vector<double> frameCpuMs_;
+  int64_t coinsEarned_ = 0;
+  eng::Connection purchases_;
+};
+
+// Seconds of CPU time this thread has used.
+double ThreadCpuSeconds();
+
+}  // namespace sim

@@ -1,0 +1,274 @@
+#include "content/character.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/look.h"
+#include "content/paths.h"
+#include "content/tuning.h"
+#include "core/constants.h"
+#include "mine/bag_view.h"
+#include "mine/character_view.h"
+#include "mine/climb_view.h"
+#include "mine/gold_loader_view.h"
+#include "mine/player_movement.h"
+#include "mine/player_view.h"
+#include "mine/self_player_view.h"
+#include "mine/tool_view.h"
+#include "mine/virtual_joystick.h"
+#include "mine/worker_player_view.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+
+using namespace eng;
+using look::Part;
+namespace pal = look::pal;
+
+namespace content {
+
+namespace {
+
+struct Colors {
+  Color overalls, shirt, helmet;
+};
+
+Colors ColorsOf(Outfit o) {
+  return o == Outfit::Player
+             ? Colors{pal::overalls, pal::shirt, pal::helmet}
+             : Colors{pal::workerOveralls, Color(look::Hex(0x6b8e4e)), pal::workerHelmet};
+}
+
+// The limb meshes of one outfit, each with its pivot at the joint.
+struct LimbMeshes {
+  std::shared_ptr<const Mesh> body, head, arm, leg;
+};
+
+LimbMeshes MakeLimbs(Outfit outfit) {
+  const Colors c = ColorsOf(outfit);
+  auto box = [](Vec3 s) { return Primitives::Box(s); };
+  LimbMeshes m;
+  m.body = look::Combine(
+      "MinerBody", {Part{box(Vec3(0.46f, 0.32f, 0.3f)), {0, 0.16f, 0}, {}, Vec3(1), c.overalls},
+                    Part{box(Vec3(0.48f, 0.3f, 0.31f)), {0, 0.45f, 0}, {}, Vec3(1), c.shirt},
+                    Part{box(Vec3(0.36f, 0.2f, 0.04f)), {0, 0.36f, 0.16f}, {}, Vec3(1), c.overalls},
+                    Part{box(Vec3(0.5f, 0.06f, 0.32f)), {0, 0.3f, 0}, {}, Vec3(1), pal::boots}});
+  auto sphere = Primitives::Sphere(0.5f, 10, 6);
+  m.head = look::Combine(
+      "MinerHead",
+      {Part{box(Vec3(0.36f, 0.34f, 0.32f)), {0, 0.19f, 0}, {}, Vec3(1), pal::skin},
+       Part{sphere, {0, 0.36f, 0}, {}, Vec3(0.42f, 0.3f, 0.4f), c.helmet},
+       Part{Primitives::Cylinder(0.5f, 1.0f, 12),
+            {0, 0.35f, 0.02f},
+            {},
+            Vec3(0.5f, 0.04f, 0.5f),
+            c.helmet},
+       Part{box(Vec3(0.1f, 0.08f, 0.06f)), {0, 0.42f, 0.2f}, {}, Vec3(1), pal::lamp},
+       Part{box(Vec3(0.07f, 0.07f, 0.06f)), {0, 0.17f, 0.18f}, {}, Vec3(1), pal::skin},
+       Part{box(Vec3(0.05f, 0.06f, 0.02f)), {-0.08f, 0.23f, 0.165f}, {}, Vec3(1), pal::ink},
+       Part{box(Vec3(0.05f, 0.06f, 0.02f)), {0.08f, 0.23f, 0.165f}, {}, Vec3(1), pal::ink}});
+  m.arm = look::Combine(
+      "MinerArm", {Part{box(Vec3(0.15f, 0.28f, 0.16f)), {0, -0.13f, 0}, {}, Vec3(1), c.shirt},
+                   Part{box(Vec3(0.13f, 0.26f, 0.14f)), {0, -0.38f, 0}, {}, Vec3(1), pal::skin},
+                   Part{box(Vec3(0.14f, 0.13f, 0.15f)), {0, -0.55f, 0}, {}, Vec3(1), pal::skin}});
+  m.leg = look::Combine(
+      "MinerLeg",
+      {Part{box(Vec3(0.18f, 0.62f, 0.2f)), {0, -0.33f, 0}, {}, Vec3(1), c.overalls},
+       Part{box(Vec3(0.21f, 0.15f, 0.3f)), {0, -0.705f, 0.04f}, {}, Vec3(1), pal::boots}});
+  return m;
+}
+
+const LimbMeshes& Limbs(Outfit outfit) {
+  static const LimbMeshes player = MakeLimbs(Outfit::Player);
+  static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
+  return outfit == Outfit::Player ? player : worker;
+}
+
+const std::shared_ptr<const AnimatorController>& CharacterController() {
+  static const std::shared_ptr<const AnimatorController> c = MakeCharacterController();
+  return c;
+}
+
+Color AxeHeadColor(int level) {
+  static const Color colors[] = {pal::iron, look::Hex(0x9aa4ad), look::Hex(0x6fb3d9), pal::purple,
+                                 pal::gold};
+  return colors[std::clamp(level - 1, 0, 4)];
+}
+
+Color BagColor(int level) {
+  static const Color colors[] = {pal::sack, look::Hex(0x9c6b3c), look::Hex(0x5d8c4a),
+                                 look::Hex(0x4a6fa5), look::Hex(0x8a4fa0)};
+  return colors[std::clamp(level - 1, 0, 4)];
+}
+
+std::shared_ptr<const Mesh> AxeMesh(int level) {
+  const Color head = AxeHeadColor(level);
+  const float size = 1.0f + 0.08f * static_cast<float>(std::clamp(level - 1, 0, 4));
+  return look::Combine(
+      "Axe",
+      {Part{Primitives::Cylinder(0.5f, 1.0f, 8),
+            {0, 0, 0.26f},
+            {90, 0, 0},
+            Vec3(0.07f, 0.62f, 0.07f),
+            pal::wood},
+       Part{Primitives::Box(), {0, -0.05f, 0.54f}, {}, Vec3(0.07f, 0.24f, 0.16f) * size, head},
+       Part{Primitives::Box(),
+            {0, -0.19f * size, 0.54f},
+            {},
+            Vec3(0.08f, 0.05f, 0.2f) * size,
+            look::Hex(0xdfe6ea)}});
+}
+
+std::shared_ptr<const Mesh> BagMesh(int level) {
+  const Color c = BagColor(level);
+  const float g = 1.0f + 0.08f * static_cast<float>(std::clamp(level - 1, 0, 4));
+  return look::Combine(
+      "Bag",
+      {Part{Primitives::Box(), {0, 0, 0}, {}, Vec3(0.38f, 0.4f, 0.24f) * g, c},
+       Part{Primitives::Sphere(0.5f, 8, 5), {0, 0.2f * g, 0}, {}, Vec3(0.36f, 0.18f, 0.24f) * g, c},
+       Part{Primitives::Box(),
+            {0, 0.12f * g, 0},
+            {},
+            Vec3(0.42f, 0.05f, 0.26f) * g,
+            pal::woodDark}});
+}
+
+std::shared_ptr<const Mesh> GoldHeapMesh() {
+  static const auto mesh = [] {
+    auto nugget = Primitives::Sphere(0.5f, 7, 4);
+    return look::Combine("GoldHeap",
+                         {Part{nugget, {0, 0, 0}, {}, Vec3(0.3f, 0.16f, 0.2f), pal::gold},
+                          Part{nugget, {-0.08f, 0.07f, 0.02f}, {}, Vec3(0.14f), pal::goldDeep},
+                          Part{nugget, {0.07f, 0.08f, -0.02f}, {}, Vec3(0.13f), pal::gold},
+                          Part{nugget, {0.0f, 0.12f, 0.03f}, {}, Vec3(0.11f), pal::gold}});
+  }();
+  return mesh;
+}
+
+GameObject& Limb(const char* name, Transform& parent, Vec3 pivot,
+                 const std::shared_ptr<const Mesh>& mesh) {
+  return look::Piece(name, &parent, mesh, nullptr, pivot);
+}
+
+}  // namespace
+
+CharacterRig BuildCharacterModel(Transform& body, Outfit outfit) {
+  const LimbMeshes& m = Limbs(outfit);
+  CharacterRig rig;
+  GameObject& model = look::Node("Model", &body);
+  rig.model = &model;
+  Animator& anim = model.AddComponent<Animator>();
+  anim.SetController(CharacterController());
+  model.AddComponent<AnimatorRig>();
+  CharacterView& view = model.AddComponent<CharacterView>();
+  view.hitParticlePoint = &look::Node("HitPoint", &model.transform(), Vec3(0, 0.8f, 0.8f));
+  model.AddComponent<AnimationEvents>().characterView = &view;
+
+  GameObject& torso = Limb("Body", model.transform(), Vec3(0, 0.78f, 0), m.body);
+  Limb("Head", torso.transform(), Vec3(0, 0.6f, 0), m.head);
+  Limb("ArmL", torso.transform(), Vec3(-0.31f, 0.55f, 0), m.arm);
+  GameObject& armR = Limb("ArmR", torso.transform(), Vec3(0.31f, 0.55f, 0), m.arm);
+  Limb("LegL", model.transform(), Vec3(-0.12f, 0.78f, 0), m.leg);
+  Limb("LegR", model.transform(), Vec3(0.12f, 0.78f, 0), m.leg);
+  rig.axeHolder = &look::Node("AxeHolder", &armR.transform(), Vec3(0, -0.56f, 0.02f));
+  rig.bagHolder = &look::Node("BagHolder", &torso.transform(), Vec3(0, 0.3f, -0.27f));
+  return rig;
+}
+
+void BuildAxe(GameObject& root, int level) {
+  const auto& axes = tuning::Axes();
+  const int i = std::clamp(level, 1, static_cast<int>(axes.size())) - 1;
+  root.AddComponent<ToolView>().capacity = axes[static_cast<size_t>(i)].capacity;
+  static std::vector<std::shared_ptr<const Mesh>> meshes;
+  if (meshes.empty())
+    for (size_t k = 0; k < axes.size(); ++k) meshes.push_back(AxeMesh(static_cast<int>(k) + 1));
+  look::Draw(root, meshes[static_cast<size_t>(i)], nullptr);
+}
+
+void BuildBag(GameObject& root, int level) {
+  const auto& bags = tuning::Bags();
+  const int i = std::clamp(level, 1, static_cast<int>(bags.size())) - 1;
+  static std::vector<std::shared_ptr<const Mesh>> meshes;
+  if (meshes.empty())
+    for (size_t k = 0; k < bags.size(); ++k) meshes.push_back(BagMesh(static_cast<int>(k) + 1));
+  look::Draw(root, meshes[static_cast<size_t>(i)], nullptr);
+  BagView& bag = root.AddComponent<BagView>();
+  bag.capacity = bags[static_cast<size_t>(i)].capacity;
+  GameObject& heap =
+      look::Piece("Gold", &root.transform(), GoldHeapMesh(), nullptr, Vec3(0, 0.3f, 0.0f));
+  bag.gold = &heap;
+}
+
+void BuildWorker(GameObject& root) {
+  root.SetLayer(Layers::CharacterPassThrough);
+  PlayerView& body = root.AddComponent<PlayerView>();
+  body.self = false;
+  body.AllClimbingMask = 0;  // workers neither climb nor look for rock: they dig where they stand
+  WorkerPlayerView& worker = root.AddComponent<WorkerPlayerView>();
+  worker.playerView = &body;
+  CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Worker);
+  // Every worker of a shaft walks the same line: a little depth apart, they read as a crew.
+  rig.model->transform().SetLocalPosition(Vec3(0.0f, 0.0f, Random::Range(-0.35f, 0.35f)));
+  GameObject& axe = look::Node("WorkerAxe", &rig.axeHolder->transform());
+  axe.AddComponent<ToolView>().capacity = tuning::kWorkerAxeYield;
+  static const auto axeMesh = AxeMesh(1);
+  look::Draw(axe, axeMesh, nullptr);
+  GameObject& bag = look::Node("WorkerBag", &rig.bagHolder->transform());
+  static const auto bagMesh = BagMesh(1);
+  look::Draw(bag, bagMesh, nullptr);
+  BagView& b = bag.AddComponent<BagView>();
+  b.capacity = static_cast<float>(tuning::WorkerAbilities().front().capacity);
+  b.gold = &look::Piece("Gold", &bag.transform(), GoldHeapMesh(), nullptr, Vec3(0, 0.3f, 0));
+}
+
+namespace {
+// The saved item, or level 1 when its template is missing.
+GameObject* HangItem(const char* key, const char* folder, const char* prefix, Transform& holder) {
+  Prefab p = Resources::Load(std::string(folder) + Keys::ItemInUse(key));
+  if (!p) p = Resources::Load(Paths::Numbered(prefix, 1));
+  GameObject* item = Instantiate(p, &holder);
+  if (item) {
+    item->transform().SetLocalPosition(Vect::zero);
+    item->transform().SetLocalRotation(IdentityQuat());
+  }
+  return item;
+}
+}  // namespace
+
+GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick* joystick,
+                        GoldLoaderView* gauge) {
+  GameObject& root = look::Node("Player", parent, position);
+  root.SetLayer(Layers::Character);
+  Rigidbody& rb = root.AddComponent<Rigidbody>();
+  rb.freezeRotation = true;
+  rb.constraints = kFreezeRotation;
+  CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.35f;
+  capsule.height = 1.8f;
+  capsule.center = Vec3(0, 0.9f, 0);
+  // Hook order on this object: the forward ray, then steering, climbing and digging read it.
+  PlayerView& body = root.AddComponent<PlayerView>();
+  body.self = true;
+  body.AllClimbingMask = Physics::Mask({Layers::Ladder, Layers::Rock});
+  body.moveSpeed = tuning::kPlayerMoveSpeed;
+  body.rotationSpeed = tuning::kPlayerRotationSpeed;
+  body.hitDistance = tuning::kForwardRayLength;
+  body.rb = &rb;
+  PlayerMovement& move = root.AddComponent<PlayerMovement>();
+  move.joystick = joystick;
+  move.pv = &body;
+  ClimbView& climb = root.AddComponent<ClimbView>();
+  climb.playerView = &body;
+  climb.GroundMask = Layers::Mask(kColumnGroundLayer);
+  body.climbView = &climb;
+  SelfPlayerView& self = root.AddComponent<SelfPlayerView>();
+  self.playerView = &body;
+  self.playerMovement = &move;
+  self.goldLoaderView = gauge;
+  self.miningSpeed = tuning::kPlayerMiningSpeed;
+  CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
+  HangItem(Keys::Axe, "Prefabs/Axe/", Paths::AxePrefix, rig.axeHolder->transform());
+  HangItem(Keys::Bag, "Prefabs/Bags/", Paths::BagPrefix, rig.bagHolder->transform());
+  return root;
+}
+
+}  // namespace content

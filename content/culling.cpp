@@ -1,0 +1,61 @@
+#include "content/culling.h"
+
+#include <cmath>
+
+#include "content/layout.h"
+#include "mine/player_view.h"
+#include "mine/shaft_view.h"
+#include "mine/worker_player_view.h"
+#include "platform/animation.h"
+#include "platform/camera.h"
+
+using namespace eng;
+
+namespace content {
+
+bool NearScreen(const Vec3& world, float margin) {
+  Camera* cam = Camera::main();
+  if (!cam) return true;
+  const Vec3 p = cam->WorldToScreenPoint(world);
+  if (p.z <= 0.0f) return false;
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return p.x > -margin * w && p.x < (1.0f + margin) * w && p.y > -margin * h &&
+         p.y < (1.0f + margin) * h;
+}
+
+bool NearViewHeight(float y, float margin) {
+  Camera* cam = Camera::main();
+  if (!cam) return true;
+  const Transform& t = cam->transform();
+  const Vec3 c = t.position(), f = t.forward();
+  if (std::abs(f.z) < 0.2f) return true;  // not looking along the floors: no shortcut
+  const float depth = std::abs(c.z);
+  const float centre = c.y + f.y * depth / std::abs(f.z);
+  const float half = depth * std::tan(0.5f * cam->fieldOfView * kDeg2Rad) / std::abs(f.z);
+  return std::abs(y - centre) < half * (1.0f + 2.0f * margin);
+}
+
+void ShaftRigCulling::LateUpdate() {
+  if (!shaft_) shaft_ = GetComponent<ShaftView>();
+  ShaftView* shaft = shaft_.get();
+  if (!shaft) return;
+  // Only the cave's height decides whether it shows: the camera looks along the floors.
+  const float mid = transform().position().y + 0.5f * layout::kCaveHeight;
+  const bool posed = NearViewHeight(mid, 0.25f + 0.5f * layout::kCaveHeight / 10.0f);
+  if (posed == posed_ && shaft->workerPlayerViews.size() == workers_) return;
+  posed_ = posed;
+  workers_ = shaft->workerPlayerViews.size();
+  for (auto& w : shaft->workerPlayerViews) {
+    PlayerView* body = w ? w->playerView.get() : nullptr;
+    Animator* anim = body ? body->anim.get() : nullptr;
+    if (auto* rig = anim ? anim->GetComponent<AnimatorRig>() : nullptr) rig->SetEnabled(posed);
+  }
+}
+
+void OffscreenEffect::Update() {
+  if (checked_) return;
+  checked_ = true;
+  if (!NearScreen(transform().position(), 0.1f)) gameObject().SetActive(false);
+}
+
+}  // namespace content

@@ -1,0 +1,82 @@
+#include "content/hud.h"
+
+#include "content/look.h"
+#include "content/screen_anchor.h"
+#include "content/tuning.h"
+#include "core/cmath.h"
+#include "core/constants.h"
+#include "core/store_manager.h"
+#include "mine/virtual_joystick.h"
+#include "platform/ui.h"
+#include "ui/ui_controller.h"
+#include "upgrades/ui_game_play_currency.h"
+
+using namespace eng;
+namespace pal = look::pal;
+
+namespace content {
+
+namespace {
+
+// A counter at the top of the screen: a dark rounded panel with an icon and a number.
+Text& Counter(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, const char* icon,
+              const Color& iconColor, const std::string& value, GameObject** panelOut) {
+  RectTransform& panel = CreateUIObject(name, parent);
+  panel.Set(anchor, anchor, anchor, pos, Vec2(300, 96));
+  look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.75f));
+  RectTransform& ic = look::Rect("Icon", &panel.transform(), Vec2(-100, 0), Vec2(72, 72));
+  look::Picture(ic, icon, iconColor);
+  RectTransform& label = look::Rect("Text", &panel.transform(), Vec2(40, 0), Vec2(200, 80));
+  Text& t = look::Caption(label, value, 58, pal::white);
+  if (panelOut) *panelOut = &panel.gameObject();
+  return t;
+}
+
+}  // namespace
+
+HudParts BuildHud(GameObject& root) {
+  HudParts parts;
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas.sortingOrder = 0;
+  Transform* t = &root.transform();
+  UIController& ui = root.AddComponent<UIController>();
+  parts.ui = &ui;
+
+  // The joystick takes every touch that no button takes; the ring jumps to the finger.
+  RectTransform& area = CreateUIObject("Joystick", t);
+  area.Stretch();
+  look::Picture(area, nullptr, Color(1, 1, 1, 0), true);
+  VirtualJoystick& stick = area.gameObject().AddComponent<VirtualJoystick>();
+  RectTransform& js = look::Rect("Stick", &area.transform(), Vec2(0, -760),
+                                 Vec2(tuning::kJoystickRing, tuning::kJoystickRing));
+  RectTransform& ring = look::Rect("Ring", &js.transform(), Vec2(0, 0),
+                                   Vec2(tuning::kJoystickRing, tuning::kJoystickRing));
+  stick.bgImg = &look::Picture(ring, "ring", Color(1, 1, 1, 0.55f));
+  RectTransform& knob = look::Rect("Knob", &js.transform(), Vec2(0, 0),
+                                   Vec2(tuning::kJoystickKnob, tuning::kJoystickKnob));
+  stick.jsImg = &look::Picture(knob, "knob", Color(1, 1, 1, 0.9f));
+  stick.jstick = &js.gameObject();
+  parts.joystick = &stick;
+
+  // The shafts' boards take taps before the joystick (later siblings are above earlier ones).
+  RectTransform& boards = CreateUIObject(ScreenAnchor::kBoardLayer, t);
+  boards.Stretch();
+
+  // The game-play screen's counters: coins on the left, gold not yet sold on the right.
+  RectTransform& play = CreateUIObject("GamePlay", t);
+  play.Stretch();
+  ui.gamePlay = &play.gameObject();
+  GameObject* coinPanel = nullptr;
+  Text& coins = Counter(&play.transform(), "Coins", Vec2(0, 1), Vec2(190, -90), "coin", pal::white,
+                        ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel);
+  coinPanel->AddComponent<UIGamePlayCurrency>().currencyText = &coins;
+  ui.goldText = &Counter(&play.transform(), "Gold", Vec2(1, 1), Vec2(-190, -90), "circle",
+                         pal::gold, "0", nullptr);
+  RectTransform& caption =
+      look::Rect("Caption", &ui.goldText->transform(), Vec2(0, -62), Vec2(240, 40));
+  look::Caption(caption, "UNSOLD GOLD", 26, look::Hex(0xffe7b0));
+  return parts;
+}
+
+}  // namespace content

@@ -1,0 +1,21 @@
+// The screen: the floating joystick over the whole screen (a transparent catcher, the ring and
+// the knob), the coin counter and the mined-but-unsold gold label of the game-play screen.
+#pragma once
+
+#include "platform/engine.h"
+
+class VirtualJoystick;
+class UIController;
+
+namespace content {
+
+struct HudParts {
+  VirtualJoystick* joystick = nullptr;
+  UIController* ui = nullptr;
+};
+
+// An overlay canvas on `root` (an object made with eng::CreateUIObject at the scene root), with
+// the UIController on it.
+HudParts BuildHud(eng::GameObject& root);
+
+}  // namespace content

@@ -1,0 +1,65 @@
+// Where things are in the mine. World axes: x along the floors (the camera looks along -z, so +x
+// is the screen's left), y up, z toward the camera. The surface is at y = 0; shaft n's floor is at
+// y = kShaft0Y - 5.3 n, every shaft sitting at world x = z = 0 inside the level's shaft parent.
+// Shaft-local values below are relative to a shaft's floor at the walking line.
+#pragma once
+
+#include "platform/math.h"
+
+namespace content::layout {
+
+using eng::Vec3;
+
+// The shaft parent sits so that a shaft placed at (0.13, y, 5.26) in it lands at world x = z = 0.
+inline const Vec3 kShaftParent{-0.13f, 0.0f, -5.26f};
+inline constexpr float kShaft0Y = -6.21f;  // the starting shaft's floor, local to the shaft parent
+inline constexpr float kShaftSpacing = 5.3f;
+inline constexpr float kCaveHeight = 3.6f;  // floor to ceiling; the rest is rock between shafts
+inline constexpr float kSlab = kShaftSpacing - kCaveHeight;
+
+// Floors span x from kLeft to kRight and z from kBack to kFront.
+inline constexpr float kLeft = -17.0f;
+inline constexpr float kRight = 17.0f;
+inline constexpr float kBack = -1.5f;
+inline constexpr float kFront = 1.5f;
+
+// The ladder column: at the back wall, joining the surface and every shaft.
+inline constexpr float kLadderX = 0.6f;
+inline constexpr float kLadderHalfWidth = 0.5f;  // the column's hole in each floor
+inline constexpr float kLadderCatch = 1.2f;  // width of the ladder collider the forward ray finds
+inline constexpr float kLadderZ = -1.1f;     // the ladder's collider (layer 9)
+inline constexpr float kLadderHoleFront = -0.2f;
+inline constexpr float kClimbZ = -0.55f;         // where a climber hangs on the ladder
+inline const Vec3 kStepOff{-1.0f, 0.05f, 0.3f};  // where a climber steps off, shaft-local
+
+// The lift column, to the left of the collection box.
+inline constexpr float kLiftX = 4.4f;
+inline constexpr float kLiftZ = -0.9f;
+inline constexpr float kLiftHalfWidth = 0.7f;
+inline constexpr float kLiftHoleFront = -0.3f;
+
+// In each shaft: the rock face the miners dig, the workers' digging stretch, the box.
+inline constexpr float kRockFace = -4.2f;
+inline constexpr float kDigFrom = -3.6f;  // standing points of the workers
+inline constexpr float kDigTo = -2.0f;
+inline constexpr float kBoxX = 2.6f;
+inline constexpr float kBoxZ = -0.25f;
+inline constexpr float kShaftWall = 3.5f;  // the miner cannot walk past this toward the lift
+inline constexpr float kWorkerZ = 0.6f;    // workers walk in front of the player's line
+inline constexpr float kWorkerSpawnX = 1.8f;
+
+// At the surface.
+inline const Vec3 kPlayerStart{-0.9f, 0.05f, 0.0f};
+inline constexpr float kUnloadX = kLiftX;
+inline constexpr float kUnloadZ = 0.45f;
+inline constexpr float kCartX = 6.7f;
+inline constexpr float kCartZ = -0.7f;
+inline constexpr float kAxeBagSpotX = -3.0f;
+inline constexpr float kLiftSpotX = -5.6f;
+inline constexpr float kSurfaceLeft = -8.0f;
+inline constexpr float kSurfaceRight = 8.0f;
+// The ground's and scenery's reach, wide enough for the camera at either end of the surface.
+inline constexpr float kGroundReach = 17.0f;
+inline constexpr float kHeadHeight = 4.4f;  // the lift head's wheel above the surface
+
+}  // namespace content::layout

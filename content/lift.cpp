@@ -1,0 +1,161 @@
+#include "content/lift.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/look.h"
+#include "content/tuning.h"
+#include "mine/gold_effect_view.h"
+#include "mine/lift_follower_view.h"
+#include "mine/lift_gold_loader_view.h"
+#include "mine/lift_rope_view.h"
+#include "mine/lift_view.h"
+#include "platform/ui.h"
+
+using namespace eng;
+using look::Block;
+using look::Part;
+namespace pal = look::pal;
+
+namespace content {
+
+namespace {
+
+constexpr int kStages = 4;
+
+// The cage of lift level `level`: a floor, corner posts, a roof with a hook; open toward +z.
+std::shared_ptr<const Mesh> CageMesh(int level) {
+  static const Color frames[] = {pal::wood, look::Hex(0x9aa4ad), look::Hex(0x6fb3d9), pal::purple,
+                                 pal::gold};
+  const Color frame = frames[std::clamp(level - 1, 0, 4)];
+  const Color trim = level >= 3 ? pal::goldDeep : pal::woodDark;
+  const float w = 0.55f, h = 1.7f;
+  std::vector<Part> p;
+  p.push_back(Block({-w, 0, -w}, {w, 0.12f, w}, trim));
+  p.push_back(Block({-w, h - 0.1f, -w}, {w, h, w}, trim));
+  for (float x : {-w, w - 0.1f})
+    for (float z : {-w, w - 0.1f}) p.push_back(Block({x, 0, z}, {x + 0.1f, h, z + 0.1f}, frame));
+  p.push_back(Block({-w, 0.55f, -w}, {w, 0.65f, -w + 0.08f}, frame));  // back rail
+  p.push_back(Block({-w, 0.55f, -w}, {-w + 0.08f, 0.65f, w}, frame));
+  p.push_back(Block({w - 0.08f, 0.55f, -w}, {w, 0.65f, w}, frame));
+  p.push_back(Block({-0.06f, h, -0.06f}, {0.06f, h + 0.12f, 0.06f}, pal::ironDark));
+  return look::Combine("Cage", p);
+}
+
+std::shared_ptr<const Mesh> LoadMesh(int stage) {
+  static std::vector<std::shared_ptr<const Mesh>> meshes;
+  if (meshes.empty()) {
+    auto nugget = Primitives::Sphere(0.5f, 7, 4);
+    for (int s = 0; s < kStages; ++s) {
+      const float h = 0.12f + 0.1f * static_cast<float>(s);
+      meshes.push_back(look::Combine(
+          "Load", {Part{nugget, {0, h * 0.5f, 0}, {}, Vec3(0.8f, h, 0.7f), pal::gold},
+                   Part{nugget, {-0.18f, h * 0.85f, 0.1f}, {}, Vec3(0.22f), pal::goldDeep},
+                   Part{nugget, {0.16f, h * 0.8f, -0.12f}, {}, Vec3(0.2f), pal::gold}}));
+    }
+  }
+  return meshes[static_cast<size_t>(std::clamp(stage, 0, kStages - 1))];
+}
+
+std::shared_ptr<const Mesh> NuggetMesh() {
+  static const auto mesh = look::Combine(
+      "Nugget",
+      {Part{Primitives::Sphere(0.5f, 6, 4), {}, {0, 0, 20}, Vec3(0.24f, 0.18f, 0.2f), pal::gold}});
+  return mesh;
+}
+
+const std::shared_ptr<const Mesh>& CageOf(int level) {
+  static std::vector<std::shared_ptr<const Mesh>> meshes;
+  if (meshes.empty())
+    for (size_t i = 0; i < tuning::Lifts().size(); ++i)
+      meshes.push_back(CageMesh(static_cast<int>(i) + 1));
+  return meshes[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(meshes.size())) - 1)];
+}
+
+// The load pictures inside a cage: stage 0 is a thin layer, stage 3 a full heap.
+std::vector<Ref<GameObject>> AddStages(Transform& cage) {
+  std::vector<Ref<GameObject>> stages;
+  for (int s = 0; s < kStages; ++s) {
+    GameObject& o =
+        look::Piece("Load" + std::to_string(s + 1), &cage, LoadMesh(s), nullptr, Vec3(0, 0.12f, 0));
+    o.SetActive(s == 0);
+    stages.emplace_back(&o);
+  }
+  return stages;
+}
+
+}  // namespace
+
+LiftView& BuildLift(GameObject& root, float startY) {
+  Transform* t = &root.transform();
+  LiftView& lift = root.AddComponent<LiftView>();
+  lift.capacity = tuning::kLiftBaseCapacity;
+  lift.minCapacity = tuning::kLiftMinCapacity;
+  GameObject& base = look::Node("LiftBase", t);
+  GameObject& cage = look::Node("Cage", &base.transform(), Vec3(0, startY, 0));
+  GameObject& lookObj = look::Piece("CageLook", &cage.transform(), CageOf(1));
+  lift.stages = AddStages(lookObj.transform());
+  lift.mainLift = &lookObj;
+  lift.liftBase = &base;
+  lift.holder = &cage;
+  lift.shaftPosition = &look::Node("ShaftPosition", t);
+  lift.sellPosition = &look::Node("SellPosition", t, Vec3(0.0f), Vec3(0, 90, 0));
+
+  GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
+  lift.liftParticlePoint = &point;
+  GameObject& flight = look::Node("GoldFlight", &point.transform());
+  GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
+  gold.intervalTime = tuning::kGoldInterval;
+  gold.duration = tuning::kGoldFlight;
+  gold.power = tuning::kGoldArc;
+  for (int i = 0; i < tuning::kGoldPieces; ++i)
+    look::Piece("Gold" + std::to_string(i), &flight.transform(), NuggetMesh()).SetActive(false);
+  flight.SetActive(false);
+  lift.goldEffectView = &gold;
+
+  GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));
+  GameObject& rope = look::Node("Rope", t);
+  LineRenderer& line = rope.AddComponent<LineRenderer>();
+  line.width = 0.05f;
+  line.color = pal::rope;
+  LiftRopeView& ropeView = rope.AddComponent<LiftRopeView>();
+  ropeView.ropeEndPoint = &ropeEnd;
+  ropeView.lineRenderer = &line;
+
+  // The load gauge follows the cage's particle point; its bar floats above the roof.
+  Canvas& canvas = look::WorldCanvas("LoadGauge", t, Vec3(0.0f), Vec2(260, 300), 0.01f);
+  LiftGoldLoaderView& gauge = canvas.gameObject().AddComponent<LiftGoldLoaderView>();
+  RectTransform& bg = look::Rect("Bar", &canvas.transform(), Vec2(0, 130), Vec2(240, 70));
+  look::Picture(bg, "panel", look::Hex(0x2b1d14, 0.85f));
+  RectTransform& fill = look::Rect("Fill", &bg.transform(), Vec2(0, 0), Vec2(224, 54));
+  Image& img = look::Picture(fill, "white", pal::goldDeep);
+  img.type = Image::Type::Filled;
+  img.fillMethod = Image::FillMethod::Horizontal;
+  img.fillAmount = 0.0f;
+  RectTransform& label = look::Rect("Text", &bg.transform(), Vec2(0, 0), Vec2(240, 60));
+  gauge.image = &img;
+  gauge.text = &look::Caption(label, "0/0", 40, pal::white);
+  return lift;
+}
+
+void BuildLiftBody(GameObject& root, int level) {
+  const auto& lifts = tuning::Lifts();
+  const int i = std::clamp(level, 1, static_cast<int>(lifts.size())) - 1;
+  LiftFollowerView& body = root.AddComponent<LiftFollowerView>();
+  body.capacity = lifts[static_cast<size_t>(i)].capacity;
+  GameObject& cage = look::Piece("Cage", &root.transform(), CageOf(level));
+  body.holder = &cage;
+  body.stages = AddStages(cage.transform());
+  body.particlePoint = &look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
+  body.rope = &look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));
+}
+
+void BuildLiftShowcase(GameObject& root, int level) {
+  look::Piece("Cage", &root.transform(), CageOf(level));
+  GameObject& heap =
+      look::Piece("Load", &root.transform(), LoadMesh(kStages - 1), nullptr, Vec3(0, 0.12f, 0));
+  heap.SetActive(level > 1);
+}
+
+}  // namespace content

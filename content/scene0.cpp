@@ -1,0 +1,246 @@
+#include "content/scene0.h"
+
+#include <string>
+
+#include "audio/sound_templates.h"
+#include "content/character.h"
+#include "content/hud.h"
+#include "content/layout.h"
+#include "content/lift.h"
+#include "content/look.h"
+#include "content/paths.h"
+#include "content/shaft.h"
+#include "content/surface.h"
+#include "content/tuning.h"
+#include "core/constants.h"
+#include "core/controller.h"
+#include "core/currency_controller.h"
+#include "core/effect_controller.h"
+#include "core/game_controller.h"
+#include "core/level_controller.h"
+#include "mine/collection_box_view.h"
+#include "mine/gold_effect_view.h"
+#include "mine/gold_loader_view.h"
+#include "mine/ladder_collider.h"
+#include "mine/level_view.h"
+#include "mine/lift_rope_view.h"
+#include "mine/lift_view.h"
+#include "mine/player_controller.h"
+#include "mine/selling_point_view.h"
+#include "mine/shaft_view.h"
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "toolkit/object_pool.h"
+#include "ui/ui_controller.h"
+#include "upgrades/camera_controller.h"
+#include "upgrades/coin_effect.h"
+#include "upgrades/tutorial_controller.h"
+#include "upgrades/upgrade_controller.h"
+
+using namespace eng;
+namespace pal = look::pal;
+namespace L = content::layout;
+
+namespace content {
+
+namespace {
+
+// A new object under `parent` carrying one T.
+template <class T>
+T& Child(Transform* parent, const char* name) {
+  return look::Node(name, parent).AddComponent<T>();
+}
+
+struct Pose {
+  Vec3 position;
+  Vec3 euler;
+};
+// The framing poses of the camera's framing node, relative to the follow node at the miner.
+constexpr float kFollowHeight = 1.0f;
+const Pose kTopPose{{0.0f, 3.6f, 15.5f}, {11.0f, 180.0f, 0.0f}};
+const Pose kShaftPose{{0.0f, 1.2f, 10.5f}, {4.0f, 180.0f, 0.0f}};
+
+void AddTrigger(GameObject& o, Vec3 size) {
+  BoxCollider& c = o.AddComponent<BoxCollider>();
+  c.center = Vec3(0, size.y * 0.5f, 0);
+  c.size = size;
+  c.isTrigger = true;
+}
+
+// One step of the first tutorial cycle: a hint over `at`; a zone the player walks into unless
+// the step completes by itself (`zone` false: it waits for the next reported event).
+GameObject& TutorialStep(Transform* parent, const char* name, Vec3 at, const char* caption,
+                         bool zone, bool automatic) {
+  GameObject& step = HintMarker(parent, name, at, caption);
+  TutorialView& view = step.AddComponent<TutorialView>();
+  view.goToNextTutorialAutomatically = automatic;
+  view.completed = !zone;
+  if (zone) {
+    step.SetLayer(Layers::Tutorial);
+    AddTrigger(step, Vec3(1.3f, 1.2f, 1.6f));
+  }
+  return step;
+}
+
+// The bag gauge over the player's head: it follows the miner without turning with it.
+GoldLoaderView& BuildGauge() {
+  GameObject& tracker = look::Node("PlayerGauge", nullptr, L::kPlayerStart);
+  tracker.AddComponent<PositionTrackerView>();
+  Canvas& canvas =
+      look::WorldCanvas("Gauge", &tracker.transform(), Vec3(0, 2.45f, 0), Vec2(200, 120), 0.01f);
+  GoldLoaderView& gauge = canvas.gameObject().AddComponent<GoldLoaderView>();
+  RectTransform& bar = look::Rect("Bar", &canvas.transform(), Vec2(0, 0), Vec2(150, 30));
+  look::Picture(bar, "panel", look::Hex(0x2b1d14, 0.85f));
+  RectTransform& fillRt = look::Rect("Fill", &bar.transform(), Vec2(0, 0), Vec2(138, 20));
+  Image& fill = look::Picture(fillRt, "white", pal::gold);
+  fill.type = Image::Type::Filled;
+  fill.fillMethod = Image::FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  gauge.image = &fill;
+  RectTransform& max = look::Rect("MAX", &canvas.transform(), Vec2(0, 42), Vec2(200, 50));
+  look::Caption(max, "MAX", 46, pal::red);
+  max.gameObject().SetActive(false);
+  gauge.max = &max.gameObject();
+  canvas.gameObject().SetActive(false);
+  return gauge;
+}
+
+}  // namespace
+
+void BuildScene0() {
+  RenderSettings& lighting = RenderSettings::Get();
+  lighting = RenderSettings{};
+  lighting.fogHeightTop = -3.0f;
+  lighting.fogHeightBottom = -60.0f;
+  lighting.fogHeightColor = look::Hex(0x2a1c14);
+
+  // The locator first: every other part reaches the controllers through it when it wakes.
+  GameObject& locator = look::Node("Controller", nullptr);
+  Controller& c = locator.AddComponent<Controller>();
+  Transform* lt = &locator.transform();
+  c.gameController = &Child<GameController>(lt, "GameController");
+  LevelController& levels = Child<LevelController>(lt, "LevelController");
+  c.levelController = &levels;
+  EnvironmentController& envs = Child<EnvironmentController>(lt, "EnvironmentController");
+  envs.max = tuning::kEnvironmentCount;
+  c.environmentController = &envs;
+  c.currencyController = &Child<CurrencyController>(lt, "CurrencyController");
+  UpgradeController& up = Child<UpgradeController>(lt, "UpgradeController");
+  up.workerPrefab = Resources::Load(Paths::Worker);
+  up.workerAbilityInfos = tuning::WorkerAbilities();
+  up.shaftPrices = tuning::ShaftPrices();
+  up.maxShaftPrefabs = kShaftVariants;
+  up.maxAxeNumber = static_cast<int>(tuning::Axes().size());
+  up.maxBagNumber = static_cast<int>(tuning::Bags().size());
+  up.maxLifts = static_cast<int>(tuning::Lifts().size());
+  c.upgradeController = &up;
+  EffectController& effects = Child<EffectController>(lt, "EffectController");
+  ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");
+  pool.noOfPreloadObjects = tuning::kEffectPreload;
+  pool.prefabs = {Resources::Load(Paths::Sparks), Resources::Load(Paths::GoldBurst),
+                  Resources::Load(Paths::PointPopUp), Resources::Load(Paths::SoldPopUp)};
+  effects.pool = &pool;
+  c.effectController = &effects;
+  TutorialController& tutorial = Child<TutorialController>(lt, "TutorialController");
+  c.tutorialController = &tutorial;
+  PlayerController& players = Child<PlayerController>(lt, "PlayerController");
+  c.playerController = &players;
+  Instantiate(Resources::Load(SoundPaths::SoundManager));
+
+  // The level: it must wake before the lift, the selling point and the player's miner.
+  GameObject& levelObj = look::Node("Level", nullptr);
+  LevelView& level = levelObj.AddComponent<LevelView>();
+  Transform* lvt = &levelObj.transform();
+  GameObject& shafts = look::Node("Shafts", lvt, L::kShaftParent);
+  GameObject& shaft0Obj =
+      look::Node("Shaft0", &shafts.transform(),
+                 {UpgradeController::kShaftX, L::kShaft0Y, UpgradeController::kShaftZ});
+  ShaftView& shaft0 = BuildShaft(shaft0Obj, 0);
+  GameObject& surfaceObj = look::Node("Surface", lvt);
+  SurfaceParts surface = BuildSurface(surfaceObj, shaft0);
+  GameObject& liftObj = look::Node("Lift", lvt, {L::kLiftX, 0.0f, L::kLiftZ});
+  const float shaft0Y = L::kShaftParent.y + L::kShaft0Y;
+  LiftView& lift = BuildLift(liftObj, shaft0Y);
+  lift.particlePoint = surface.cartPoint;
+  if (lift.goldEffectView) lift.goldEffectView->target = surface.cartPoint;
+  if (Transform* rope = liftObj.transform().Find("Rope"))
+    if (auto* view = rope->gameObject().GetComponent<LiftRopeView>())
+      view->ropeStartPoint = surface.headTop;
+  if (shaft0.collectionBoxView && shaft0.collectionBoxView->goldEffectView)
+    shaft0.collectionBoxView->goldEffectView->target = lift.liftParticlePoint;
+  level.topLadderCollider = surface.topLadder;
+  level.liftView = &lift;
+  level.sellingPointView = surface.sellingPoint;
+  level.unloadPoint = surface.soldPoint;
+  level.defaultShaft = &shaft0;
+  level.shaftParent = &shafts;
+  level.shaftViews = {Ref<ShaftView>(shaft0)};
+
+  // The tutorial's first cycle: to the ladder, dig, empty the bag, sell. Entering the box's
+  // zone shows the last step and finishes the cycle; the last zone hides itself when entered.
+  GameObject& cycleObj = look::Node("Tutorial", lvt);
+  TutorialCycleView& cycle = cycleObj.AddComponent<TutorialCycleView>();
+  Transform* ct = &cycleObj.transform();
+  const float y0 = shaft0Y;
+  cycle.tutorialIndicatorList = {
+      &TutorialStep(ct, "Step0Ladder", {L::kLadderX, 0, 0.3f}, "CLIMB DOWN", true, true),
+      &TutorialStep(ct, "Step1Dig", {L::kRockFace + 0.7f, y0, 0.3f}, "DIG GOLD", false, false),
+      &TutorialStep(ct, "Step2Box", {L::kBoxX - 0.4f, y0, 0.3f}, "EMPTY BAG", true, true),
+      &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false)};
+  tutorial.cycles = {Ref<TutorialCycleView>(cycle)};
+
+  // The camera rig: the follow node tracks the miner, the framing node eases between poses.
+  GameObject& rigObj = look::Node("CameraRig", nullptr);
+  Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
+  rig.offset = Vec3(0.0f, kFollowHeight, 0.0f);
+  rig.maxOffset = 2.0f;
+  GameObject& follow = look::Node("CamFollow", nullptr, L::kPlayerStart + rig.offset);
+  GameObject& frame =
+      look::Node("CamFrame", &follow.transform(), kTopPose.position, kTopPose.euler);
+  GameObject& camObj = look::Node("Main Camera", &frame.transform());
+  Camera& camera = camObj.AddComponent<Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.backgroundColor = pal::sky;
+  camera.farClipPlane = 250.0f;
+  GameObject& top = look::Node("TopPoint", &follow.transform(), kTopPose.position, kTopPose.euler);
+  GameObject& deep =
+      look::Node("ShaftPoint", &follow.transform(), kShaftPose.position, kShaftPose.euler);
+  top.SetActive(false);
+  deep.SetActive(false);
+  rig.mainCamParent = &follow;
+  rig.root = &frame;
+  rig.mainCamera = &camera;
+  rig.fieldOfView = 60.0f;
+  rig.topPoint = &top;
+  rig.shaftPoint = &deep;
+  rig.liftUpgradeDemonstrationPoint =
+      &look::Node("LiftDemoPoint", nullptr, {L::kLiftX - 1.0f, 0.6f, L::kLiftZ});
+  c.cameraController = &rig;
+  // Where the sale's coins fly: toward the coin counter in the screen's top-left corner.
+  GameObject& coinTarget = look::Node("CoinTarget", &camObj.transform(), {-1.7f, 4.1f, 8.0f});
+  if (surface.coinEffect)
+    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
+      coins->endPoint = &coinTarget;
+
+  // The screen, then the miner who reads its joystick, then the gauge over the miner's head.
+  GameObject& hudObj = CreateUIObject("HUD").gameObject();
+  HudParts hud = BuildHud(hudObj);
+  c.uiController = hud.ui;
+  GoldLoaderView& gauge = BuildGauge();
+  GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
+  player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
+  players.selfPlayer = player.GetComponent<PlayerView>();
+}
+
+void BuildPlaceholderScene(int index) {
+  RenderSettings::Get() = RenderSettings{};
+  GameObject& camObj = look::Node("Main Camera", nullptr, {0, 1.5f, 8}, {5, 180, 0});
+  Camera& camera = camObj.AddComponent<Camera>();
+  camera.backgroundColor = look::Hex(0x3e2c22);
+  look::Label(nullptr, "Title", "GOLDSHAFT " + std::to_string(index), {0, 1.5f, 0}, 0.8f,
+              pal::gold);
+}
+
+}  // namespace content

@@ -1,0 +1,351 @@
+#include "content/shaft.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/bindings.h"
+#include "content/culling.h"
+#include "content/layout.h"
+#include "content/look.h"
+#include "content/paths.h"
+#include "content/screen_anchor.h"
+#include "content/tuning.h"
+#include "core/constants.h"
+#include "mine/collection_box_view.h"
+#include "mine/gold_effect_view.h"
+#include "mine/ladder_collider.h"
+#include "mine/minable_part_view.h"
+#include "mine/shaft_view.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "upgrades/new_shaft_button_view.h"
+
+using namespace eng;
+using look::Block;
+using look::Part;
+namespace pal = look::pal;
+namespace L = content::layout;
+
+namespace content {
+
+namespace {
+
+struct Strata {
+  std::array<Color, 3> layers;  // deepest first
+  Color floor, wall, rock;
+};
+
+Strata StrataOf(int variant) {
+  if (variant % 2 == 1)
+    return Strata{{look::Hex(0x7a4a35), look::Hex(0x94603f), look::Hex(0xae7a4e)},
+                  look::Hex(0xc4925f),
+                  look::Hex(0x4a3026),
+                  look::Hex(0x8a5a40)};
+  return Strata{
+      {pal::rockDark, pal::rockMid, pal::soil}, look::Hex(0xc9a06a), pal::cave, pal::rockMid};
+}
+
+// The floor slab pieces around the ladder's and the lift's holes, between y0 and y1.
+void SlabLayer(std::vector<Part>& out, float y0, float y1, const Color& c) {
+  const float lx0 = L::kLadderX - L::kLadderHalfWidth, lx1 = L::kLadderX + L::kLadderHalfWidth;
+  const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
+  out.push_back(Block({L::kLeft, y0, L::kBack}, {lx0, y1, L::kFront}, c));
+  out.push_back(Block({lx0, y0, L::kLadderHoleFront}, {lx1, y1, L::kFront}, c));
+  out.push_back(Block({lx1, y0, L::kBack}, {fx0, y1, L::kFront}, c));
+  out.push_back(Block({fx0, y0, L::kLiftHoleFront}, {fx1, y1, L::kFront}, c));
+  out.push_back(Block({fx1, y0, L::kBack}, {L::kRight, y1, L::kFront}, c));
+}
+
+void LadderRungs(std::vector<Part>& out, float y0, float y1) {
+  const float x = L::kLadderX, z = L::kLadderZ + 0.15f;
+  out.push_back(Block({x - 0.38f, y0, z - 0.05f}, {x - 0.3f, y1, z + 0.05f}, pal::woodDark));
+  out.push_back(Block({x + 0.3f, y0, z - 0.05f}, {x + 0.38f, y1, z + 0.05f}, pal::woodDark));
+  for (float y = y0 + 0.2f; y < y1 - 0.05f; y += 0.4f)
+    out.push_back(
+        Block({x - 0.3f, y - 0.035f, z - 0.04f}, {x + 0.3f, y + 0.035f, z + 0.04f}, pal::wood));
+}
+
+// Everything of a shaft that never moves, as one mesh.
+std::shared_ptr<const Mesh> ShaftMesh(int variant) {
+  const Strata s = StrataOf(variant);
+  const float h = L::kCaveHeight, slab = L::kSlab;
+  std::vector<Part> p;
+  // Rock between this floor and the shaft below, in three strata, then the floor's top.
+  SlabLayer(p, -slab, -slab + 0.55f, s.layers[0]);
+  SlabLayer(p, -slab + 0.55f, -slab + 1.1f, s.layers[1]);
+  SlabLayer(p, -slab + 1.1f, -0.12f, s.layers[2]);
+  SlabLayer(p, -0.12f, 0.0f, s.floor);
+  // The cave's back wall, with darker seams; it reaches down behind the floor's holes, which
+  // the camera looks down through.
+  p.push_back(Block({L::kLeft, -slab, L::kBack - 0.2f}, {L::kRight, h, L::kBack}, s.wall));
+  p.push_back(
+      Block({L::kLeft, 1.2f, L::kBack - 0.05f}, {L::kRight, 1.35f, L::kBack}, look::Hex(0x33241b)));
+  p.push_back(
+      Block({L::kLeft, 2.6f, L::kBack - 0.05f}, {L::kRight, 2.7f, L::kBack}, look::Hex(0x33241b)));
+  // Timber supports with lamps.
+  for (float x : {-1.2f, 3.2f}) {
+    p.push_back(
+        Block({x - 0.11f, 0, L::kBack + 0.05f}, {x + 0.11f, h, L::kBack + 0.27f}, pal::woodDark));
+    p.push_back(
+        Block({x - 0.18f, 2.2f, L::kBack + 0.27f}, {x + 0.18f, 2.45f, L::kBack + 0.4f}, pal::lamp));
+  }
+  p.push_back(
+      Block({-2.6f, h - 0.28f, L::kBack + 0.05f}, {L::kRight, h, L::kBack + 0.3f}, pal::woodDark));
+  // Beyond the lift the cave ends in rock.
+  p.push_back(Block({L::kLiftX + 1.0f, 0, L::kBack}, {L::kRight, h, L::kFront}, s.layers[1]));
+  p.push_back(
+      Block({L::kLiftX + 1.0f, h - 1.2f, L::kBack}, {L::kRight, h, L::kFront}, s.layers[2]));
+  // The ladder through this shaft, from the floor of the cave below to this ceiling.
+  LadderRungs(p, -slab, h);
+  // The lift's guide rails.
+  for (float dx : {-0.78f, 0.78f})
+    p.push_back(Block({L::kLiftX + dx - 0.05f, -slab, L::kLiftZ - 0.05f},
+                      {L::kLiftX + dx + 0.05f, h, L::kLiftZ + 0.05f}, pal::ironDark));
+  // Loose stones on the floor.
+  auto stone = Primitives::Sphere(0.5f, 6, 4);
+  p.push_back(Part{stone, {-1.9f, 0.05f, 1.1f}, {0, 30, 0}, Vec3(0.4f, 0.22f, 0.3f), s.rock});
+  p.push_back(Part{stone, {1.4f, 0.04f, 1.25f}, {0, 70, 0}, Vec3(0.3f, 0.16f, 0.26f), s.rock});
+  return look::Combine("Shaft", p);
+}
+
+// The diggable rock: a layered mass ending in the rock face, with gold veins showing.
+std::shared_ptr<const Mesh> RockMesh(int variant) {
+  const Strata s = StrataOf(variant);
+  const float h = L::kCaveHeight, face = L::kRockFace;
+  std::vector<Part> p;
+  p.push_back(Block({L::kLeft, 0, L::kBack}, {face, 1.1f, L::kFront}, s.layers[0]));
+  p.push_back(Block({L::kLeft, 1.1f, L::kBack}, {face - 0.25f, 2.3f, L::kFront}, s.layers[1]));
+  p.push_back(Block({L::kLeft, 2.3f, L::kBack}, {face - 0.55f, h, L::kFront}, s.layers[2]));
+  auto nugget = Primitives::Sphere(0.5f, 7, 4);
+  const Vec3 veins[] = {{face, 0.5f, 0.7f},
+                        {face + 0.02f, 0.85f, -0.3f},
+                        {face - 0.25f, 1.6f, 0.95f},
+                        {face - 0.2f, 1.9f, 0.1f},
+                        {face - 0.55f, 2.8f, 0.5f},
+                        {face - 1.6f, 0.6f, L::kFront},
+                        {face - 2.4f, 1.7f, L::kFront},
+                        {face - 1.2f, 2.9f, L::kFront}};
+  int k = 0;
+  for (const Vec3& v : veins) {
+    const float size = 0.28f + 0.06f * static_cast<float>(k % 3);
+    p.push_back(Part{nugget,
+                     v,
+                     {0, 37.0f * k, 20.0f * k},
+                     Vec3(size, size * 0.7f, size),
+                     k % 2 ? pal::gold : pal::goldDeep});
+    ++k;
+  }
+  // Ore lumps along the digging stretch, where the workers swing.
+  for (float x : {-3.4f, -2.6f, -1.9f})
+    p.push_back(Part{nugget,
+                     {x - 0.45f, 0.12f, L::kWorkerZ - 0.1f},
+                     {0, 40, 0},
+                     Vec3(0.45f, 0.3f, 0.4f),
+                     s.rock});
+  p.push_back(Part{nugget, {-2.95f, 0.28f, L::kWorkerZ - 0.05f}, {}, Vec3(0.16f), pal::gold});
+  return look::Combine("Rock", p);
+}
+
+std::shared_ptr<const Mesh> CrateMesh() {
+  static const auto mesh = [] {
+    std::vector<Part> p;
+    p.push_back(Block({-0.6f, 0, -0.5f}, {0.6f, 0.8f, 0.5f}, pal::wood));
+    for (float y : {0.12f, 0.68f})
+      p.push_back(Block({-0.62f, y - 0.05f, -0.52f}, {0.62f, y + 0.05f, 0.52f}, pal::woodDark));
+    p.push_back(Block({-0.5f, 0.8f, -0.4f}, {0.5f, 0.86f, 0.4f}, pal::woodDark));
+    auto nugget = Primitives::Sphere(0.5f, 7, 4);
+    p.push_back(Part{nugget, {0, 0.86f, 0}, {}, Vec3(0.9f, 0.28f, 0.7f), pal::gold});
+    p.push_back(Part{nugget, {-0.2f, 0.98f, 0.1f}, {}, Vec3(0.3f), pal::goldDeep});
+    return look::Combine("Crate", p);
+  }();
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> NuggetMesh() {
+  static const auto mesh = look::Combine(
+      "Nugget",
+      {Part{Primitives::Sphere(0.5f, 6, 4), {}, {0, 0, 20}, Vec3(0.24f, 0.18f, 0.2f), pal::gold}});
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> TopLadderMesh() {
+  static const auto mesh = [] {
+    std::vector<Part> p;
+    LadderRungs(p, L::kCaveHeight, -L::kShaft0Y + 1.0f);
+    return look::Combine("TopLadder", p);
+  }();
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> SoilMesh() {
+  static const auto mesh = [] {
+    const float lx0 = L::kLadderX - L::kLadderHalfWidth, lx1 = L::kLadderX + L::kLadderHalfWidth;
+    const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
+    std::vector<Part> p;
+    p.push_back(Block({lx0, -L::kSlab, L::kBack}, {lx1, 0.0f, L::kLadderHoleFront}, pal::soilDark));
+    p.push_back(Block({fx0, -L::kSlab, L::kBack}, {fx1, 0.0f, L::kLiftHoleFront}, pal::soilDark));
+    p.push_back(Block({lx0, -0.1f, L::kBack}, {lx1, 0.02f, L::kLadderHoleFront}, pal::soil));
+    p.push_back(Block({fx0, -0.1f, L::kBack}, {fx1, 0.02f, L::kLiftHoleFront}, pal::soil));
+    // Bedrock below the deepest shaft, in two strata, down past the bottom of the view.
+    p.push_back(Block({L::kLeft, -L::kSlab - 3.0f, L::kBack}, {L::kRight, -L::kSlab, L::kFront},
+                      pal::rockDark));
+    p.push_back(Block({L::kLeft, -L::kSlab - 9.0f, L::kBack},
+                      {L::kRight, -L::kSlab - 3.0f, L::kFront}, look::Hex(0x4a382c)));
+    return look::Combine("BottomSoil", p);
+  }();
+  return mesh;
+}
+
+void AddBox(GameObject& o, Vec3 center, Vec3 size, bool trigger = false) {
+  BoxCollider& c = o.AddComponent<BoxCollider>();
+  c.center = center;
+  c.size = size;
+  c.isTrigger = trigger;
+}
+
+// One look of the new-shaft button: a panel with a caption, the price and a coin.
+GameObject& ShaftButtonLook(Transform& parent, const char* name, const Color& color, Text*& price,
+                            bool pressable) {
+  RectTransform& rt = look::Rect(name, &parent, Vec2(0, 0), Vec2(380, 120));
+  look::Picture(rt, "panel", color, pressable);
+  if (pressable) rt.gameObject().AddComponent<Button>();
+  RectTransform& caption = look::Rect("Caption", &rt.transform(), Vec2(0, 26), Vec2(360, 50));
+  look::Caption(caption, "NEW SHAFT", 40, pal::white);
+  RectTransform& priceRt = look::Rect("Price", &rt.transform(), Vec2(-18, -28), Vec2(220, 50));
+  price = &look::Caption(priceRt, "0", 40, pal::white);
+  RectTransform& coin = look::Rect("Coin", &rt.transform(), Vec2(100, -28), Vec2(44, 44));
+  look::Picture(coin, "coin", pal::white);
+  return rt.gameObject();
+}
+
+}  // namespace
+
+void BuildLadderPoints(GameObject& ladder, const Vec3& start, const Vec3& end) {
+  LadderCollider* lc = ladder.GetComponent<LadderCollider>();
+  if (!lc) return;
+  Transform* parent = ladder.transform().parent();
+  lc->startPoint = &look::Node("ClimbStart", parent, start);
+  lc->endPoint = &look::Node("ClimbEnd", parent, end);
+}
+
+ShaftView& BuildShaft(GameObject& root, int variant) {
+  static std::array<std::shared_ptr<const Mesh>, kShaftVariants> shafts, rocks;
+  variant = std::clamp(variant, 0, kShaftVariants - 1);
+  if (!shafts[variant]) {
+    shafts[variant] = ShaftMesh(variant);
+    rocks[variant] = RockMesh(variant);
+  }
+  Transform* t = &root.transform();
+  ShaftView& shaft = root.AddComponent<ShaftView>();
+  root.AddComponent<ShaftRigCulling>();
+  look::Draw(root, shafts[variant], nullptr);
+  // Floor and the invisible walls that keep the miner off the holes and inside the cave.
+  AddBox(root, {0, -0.2f, 0}, {L::kRight - L::kLeft, 0.4f, 3.0f});
+  AddBox(root, {0, 1.8f, -0.5f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
+  AddBox(root, {0, 1.8f, L::kFront + 0.05f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
+  AddBox(root, {L::kShaftWall + 0.05f, 1.8f, 0}, {0.1f, 3.6f, 3.0f});
+
+  GameObject& rock = look::Piece("Rock", t, rocks[variant]);
+  rock.SetLayer(Layers::Rock);
+  AddBox(rock, {(L::kLeft + L::kRockFace) * 0.5f, 1.8f, 0}, {L::kRockFace - L::kLeft, 3.6f, 3.0f});
+  MinablePartView& minable = rock.AddComponent<MinablePartView>();
+  minable.startStandingPoint = &look::Node("DigFrom", t, {L::kDigFrom, 0, L::kWorkerZ});
+  minable.endStandingPoint = &look::Node("DigTo", t, {L::kDigTo, 0, L::kWorkerZ});
+  shaft.minablePartView = &minable;
+
+  GameObject& ladder = look::Node("Ladder", t);
+  ladder.SetLayer(Layers::Ladder);
+  AddBox(ladder, {L::kLadderX, 2.15f, L::kLadderZ}, {L::kLadderCatch, L::kShaftSpacing, 0.4f});
+  LadderCollider& lc = ladder.AddComponent<LadderCollider>();
+  lc.shaftView = &shaft;
+  BuildLadderPoints(ladder, {L::kLadderX, 0.3f, L::kClimbZ}, L::kStepOff);
+  shaft.ladderCollider = &lc;
+
+  GameObject& boxObj =
+      look::Piece("CollectionBox", t, CrateMesh(), nullptr, {L::kBoxX, 0, L::kBoxZ});
+  boxObj.SetLayer(Layers::CollectionBox);
+  AddBox(boxObj, {0, 0.45f, 0}, {1.2f, 0.9f, 1.0f});
+  AddBox(boxObj, {0, 0.7f, 0.25f}, {1.5f, 1.4f, 2.6f}, true);
+  CollectionBoxView& box = boxObj.AddComponent<CollectionBoxView>();
+  box.shaftView = &shaft;
+  box.text = &look::Label(&boxObj.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
+  GameObject& flight = look::Node("GoldFlight", &boxObj.transform(), {0, 0.9f, 0});
+  GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
+  gold.intervalTime = tuning::kGoldInterval;
+  gold.duration = tuning::kGoldFlight;
+  gold.power = tuning::kGoldArc;
+  for (int i = 0; i < tuning::kGoldPieces; ++i)
+    look::Piece("Gold" + std::to_string(i), &flight.transform(), NuggetMesh()).SetActive(false);
+  flight.SetActive(false);
+  box.goldEffectView = &gold;
+  shaft.collectionBoxView = &box;
+
+  shaft.liftPosition = &look::Node("LiftStop", t, {L::kLiftX, 0, L::kLiftZ});
+  shaft.workerSpawnPoint = &look::Node("WorkerSpawn", t, {L::kWorkerSpawnX, 0, L::kWorkerZ});
+
+  GameObject& top = look::Piece("TopLadder", t, TopLadderMesh());
+  shaft.topLadder = &top;
+  GameObject& soil = look::Piece("BottomSoil", t, SoilMesh());
+  soil.SetLayer(kColumnGroundLayer);
+  AddBox(soil, {L::kLadderX, -L::kSlab * 0.5f, (L::kBack + L::kLadderHoleFront) * 0.5f},
+         {2 * L::kLadderHalfWidth, L::kSlab, L::kLadderHoleFront - L::kBack});
+  soil.SetActive(false);
+  shaft.bottomSoil = &soil;
+
+  // The shaft's board over the rock below its floor: worker level and upgrade badge, and the
+  // new-shaft button (shown on the deepest shaft only). It is screen UI kept over that point.
+  RectTransform& board = CreateUIObject("ShaftBoard", t);
+  board.SetSizeDelta(Vec2(820, 140));
+  ScreenAnchor& follow = board.gameObject().AddComponent<ScreenAnchor>();
+  follow.anchor = &look::Node("BoardPoint", t, {-0.3f, -0.86f, L::kFront});
+  RectTransform& content = CreateUIObject("Content", &board.transform());
+  content.Stretch();
+  follow.content = &content.gameObject();
+  Transform* ui = &content.transform();
+  RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(300, 110));
+  look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.82f), true);
+  panel.gameObject().AddComponent<Button>();
+  Ref<ShaftView> shaftRef(shaft);
+  panel.gameObject().AddComponent<ButtonAction>().action = [shaftRef] {
+    if (shaftRef) shaftRef->UpgradeWorker();
+  };
+  RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(160, 60));
+  look::Caption(cap, "WORKERS", 30, look::Hex(0xffe7b0));
+  RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(85, 0), Vec2(100, 80));
+  shaft.levelUpText = &look::Caption(lvl, "1", 60, pal::gold);
+  RectTransform& badge = look::Rect("LevelUp", &panel.transform(), Vec2(150, 55), Vec2(64, 64));
+  look::Picture(badge, "circle", pal::green);
+  RectTransform& arrow = look::Rect("Arrow", &badge.transform(), Vec2(0, 0), Vec2(40, 40));
+  look::Picture(arrow, "arrow_up", pal::white);
+  badge.gameObject().SetActive(false);
+  shaft.levelUpNotification = &badge.gameObject();
+
+  RectTransform& newShaft = look::Rect("NewShaft", ui, Vec2(200, 0), Vec2(380, 120));
+  NewShaftButtonView& nsb = newShaft.gameObject().AddComponent<NewShaftButtonView>();
+  nsb.shaftView = &shaft;
+  Text* price1 = nullptr;
+  Text* price2 = nullptr;
+  GameObject& active = ShaftButtonLook(newShaft.transform(), "Active", pal::green, price1, true);
+  Ref<NewShaftButtonView> nsbRef(nsb);
+  active.AddComponent<ButtonAction>().action = [nsbRef] {
+    if (nsbRef) nsbRef->AddNewShaft();
+  };
+  GameObject& inactive =
+      ShaftButtonLook(newShaft.transform(), "Inactive", look::Hex(0x7d7468), price2, false);
+  RectTransform& note =
+      look::Rect("Notification", &newShaft.transform(), Vec2(175, 55), Vec2(44, 44));
+  look::Picture(note, "circle", pal::red);
+  note.gameObject().SetActive(false);
+  nsb.activeButton = &active;
+  nsb.inactiveButton = &inactive;
+  nsb.notification = &note.gameObject();
+  nsb.text1 = price1;
+  nsb.text2 = price2;
+  newShaft.gameObject().SetActive(false);
+  shaft.newShaftButton = &newShaft.gameObject();
+  return shaft;
+}
+
+}  // namespace content
