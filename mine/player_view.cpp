@@ -18,8 +18,10 @@ void PlayerView::Awake() {
 }
 
 void PlayerView::FixedUpdate() {
-  Transform& t = transform();
   middleHit = RaycastHit{};
+  middleHitCollider_.reset();
+  if (AllClimbingMask == 0) return;  // workers look at nothing
+  Transform& t = transform();
   Physics::Raycast(t.position() + middleCheckOffset, t.forward(), middleHit, hitDistance,
                    AllClimbingMask);
   middleHitCollider_ = middleHit.collider;

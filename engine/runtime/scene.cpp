@@ -88,15 +88,21 @@ Transform& Transform::root() {
   return *t;
 }
 
+// Setting a value it already has is not a change: followers that write every frame then cost
+// nothing downstream (physics sync, layout).
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == localPos_) return;
   localPos_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  localRot_ = glm::normalize(q);
+  Quat n = glm::normalize(q);
+  if (n == localRot_) return;
+  localRot_ = n;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -124,21 +130,15 @@ Vec3 SafeDiv(const Vec3& a, const Vec3& b) {
 void Transform::SetPosition(const Vec3& p) {
   if (parent_) {
     parent_->UpdateWorld();
-    localPos_ = SafeDiv(glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_),
-                        parent_->worldScale_);
+    SetLocalPosition(SafeDiv(glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_),
+                             parent_->worldScale_));
   } else {
-    localPos_ = p;
+    SetLocalPosition(p);
   }
-  MarkDirty();
 }
 
 void Transform::SetRotation(const Quat& q) {
-  if (parent_) {
-    localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
-  } else {
-    localRot_ = glm::normalize(q);
-  }
-  MarkDirty();
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {

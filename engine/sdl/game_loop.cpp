@@ -67,6 +67,7 @@ const char* GameLoopOptions::Usage() {
          "  --frames N          quit after N frames\n"
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
+         "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
          "  --stats             start with the statistics overlay on (F3 toggles it)\n";
 }
 
@@ -108,6 +109,8 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       audio = false;
     } else if (a == "--no-vsync") {
       window.vsync = false;
+    } else if (a == "--no-msaa") {
+      window.msaaSamples = 0;
     } else if (a == "--stats") {
       showStats = true;
     } else {

@@ -28,7 +28,8 @@ struct GameLoopOptions {
   std::function<void()> onStart;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
-  //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync  --stats
+  //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
+  //   --no-msaa  --stats
   // False, with a message in `error`, on a missing or malformed value.
   bool ParseArgs(std::vector<std::string>& args, std::string* error);
   static const char* Usage();

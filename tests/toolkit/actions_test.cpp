@@ -36,7 +36,9 @@ TEST_F(ActionsTest, ZoomWritesAboutTenScalesAndEndsExactly) {
   EXPECT_GE(writes, 10);
   EXPECT_LE(writes, 11);
   EXPECT_EQ(box.transform().localScale(), Vec3(1.1f, 1.1f, 0.0f));
-  EXPECT_EQ(frames, writes);  // ends one frame after its last write
+  // Ends one frame after its last write (a last write equal to the one before is no change).
+  EXPECT_GE(frames, writes);
+  EXPECT_LE(frames, writes + 1);
 }
 
 TEST_F(ActionsTest, FadeToZeroDurationAndCount) {
