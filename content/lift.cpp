@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gold_flight.h"
 #include "content/look.h"
 #include "content/tuning.h"
 #include "mine/gold_effect_view.h"
@@ -58,13 +59,6 @@ std::shared_ptr<const Mesh> LoadMesh(int stage) {
   return meshes[static_cast<size_t>(std::clamp(stage, 0, kStages - 1))];
 }
 
-std::shared_ptr<const Mesh> NuggetMesh() {
-  static const auto mesh = look::Combine(
-      "Nugget",
-      {Part{Primitives::Sphere(0.5f, 6, 4), {}, {0, 0, 20}, Vec3(0.24f, 0.18f, 0.2f), pal::gold}});
-  return mesh;
-}
-
 const std::shared_ptr<const Mesh>& CageOf(int level) {
   static std::vector<std::shared_ptr<const Mesh>> meshes;
   if (meshes.empty())
@@ -104,14 +98,7 @@ LiftView& BuildLift(GameObject& root, float startY) {
 
   GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
   lift.liftParticlePoint = &point;
-  GameObject& flight = look::Node("GoldFlight", &point.transform());
-  GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
-  gold.intervalTime = tuning::kGoldInterval;
-  gold.duration = tuning::kGoldFlight;
-  gold.power = tuning::kGoldArc;
-  for (int i = 0; i < tuning::kGoldPieces; ++i)
-    look::Piece("Gold" + std::to_string(i), &flight.transform(), NuggetMesh()).SetActive(false);
-  flight.SetActive(false);
+  GoldEffectView& gold = BuildGoldFlight(point.transform());
   lift.goldEffectView = &gold;
 
   GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));

@@ -7,6 +7,7 @@
 
 #include "content/bindings.h"
 #include "content/culling.h"
+#include "content/gold_flight.h"
 #include "content/layout.h"
 #include "content/look.h"
 #include "content/paths.h"
@@ -163,13 +164,6 @@ std::shared_ptr<const Mesh> CrateMesh() {
   return mesh;
 }
 
-std::shared_ptr<const Mesh> NuggetMesh() {
-  static const auto mesh = look::Combine(
-      "Nugget",
-      {Part{Primitives::Sphere(0.5f, 6, 4), {}, {0, 0, 20}, Vec3(0.24f, 0.18f, 0.2f), pal::gold}});
-  return mesh;
-}
-
 std::shared_ptr<const Mesh> TopLadderMesh() {
   static const auto mesh = [] {
     std::vector<Part> p;
@@ -271,14 +265,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   CollectionBoxView& box = boxObj.AddComponent<CollectionBoxView>();
   box.shaftView = &shaft;
   box.text = &look::Label(&boxObj.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
-  GameObject& flight = look::Node("GoldFlight", &boxObj.transform(), {0, 0.9f, 0});
-  GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
-  gold.intervalTime = tuning::kGoldInterval;
-  gold.duration = tuning::kGoldFlight;
-  gold.power = tuning::kGoldArc;
-  for (int i = 0; i < tuning::kGoldPieces; ++i)
-    look::Piece("Gold" + std::to_string(i), &flight.transform(), NuggetMesh()).SetActive(false);
-  flight.SetActive(false);
+  GoldEffectView& gold = BuildGoldFlight(boxObj.transform(), {0, 0.9f, 0});
   box.goldEffectView = &gold;
   shaft.collectionBoxView = &box;
 
