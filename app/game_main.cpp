@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   eng::LocalServices services(dataDir);
   eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
 
-  uint64_t seed = static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   int status = 0;
   {
     eng::Engine engine(eng::EngineConfig{seed});

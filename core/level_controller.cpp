@@ -36,7 +36,8 @@ void EnvironmentController::Increase() {
 
 void EnvironmentController::Initialise() {
   int index = debugEnv >= 0 ? debugEnv : GetCurrentIndex();
-  eng::Prefab prefab = eng::Resources::Load("Prefabs/Environments/Environment" + std::to_string(index));
+  eng::Prefab prefab =
+      eng::Resources::Load("Prefabs/Environments/Environment" + std::to_string(index));
   eng::GameObject* o = eng::Instantiate(prefab);
   if (!o) return;
   current = o->GetComponentInChildren<EnvironmentView>(true);

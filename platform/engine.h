@@ -11,7 +11,8 @@
 //   6. routines resume (next frame, game and real seconds, conditions, awaited routines)
 //   7. tweens advance                      (modules' Tweens)
 //   8. every LateUpdate
-//   9. destroy sweep: objects and components marked by Destroy get OnDisable/OnDestroy and are freed
+//   9. destroy sweep: objects and components marked by Destroy get OnDisable/OnDestroy and are
+//   freed
 //  10. render                              (modules' Render)
 //  11. end-of-frame routines resume
 //  12. a scene load requested during the frame happens: every object not kept is destroyed with its
@@ -80,7 +81,7 @@ class Prefab {
   const std::string& path() const;
   bool operator==(const Prefab& o) const { return entry_ == o.entry_; }
 
- struct Entry;
+  struct Entry;
 
  private:
   friend class Resources;

@@ -21,7 +21,8 @@ struct EventCore {
 class Connection {
  public:
   Connection() = default;
-  Connection(std::weak_ptr<detail::EventCore> core, uint64_t id) : core_(std::move(core)), id_(id) {}
+  Connection(std::weak_ptr<detail::EventCore> core, uint64_t id)
+      : core_(std::move(core)), id_(id) {}
   Connection(Connection&& o) noexcept : core_(std::move(o.core_)), id_(o.id_) { o.id_ = 0; }
   Connection& operator=(Connection&& o) noexcept {
     if (this != &o) {

@@ -28,21 +28,21 @@ void Log(const A&... parts) {
 }  // namespace eng
 
 #ifdef NDEBUG
-#define GS_CHECK(cond, ...)                                      \
-  do {                                                           \
-    if (!(cond)) {                                               \
-      std::ostringstream gs_check_s_;                            \
+#define GS_CHECK(cond, ...)                                            \
+  do {                                                                 \
+    if (!(cond)) {                                                     \
+      std::ostringstream gs_check_s_;                                  \
       gs_check_s_ << "check failed: " << #cond << ": " << __VA_ARGS__; \
-      ::eng::LogLine(gs_check_s_.str());                         \
-    }                                                            \
+      ::eng::LogLine(gs_check_s_.str());                               \
+    }                                                                  \
   } while (0)
 #else
-#define GS_CHECK(cond, ...)                                                          \
-  do {                                                                               \
-    if (!(cond)) {                                                                   \
-      std::ostringstream gs_check_s_;                                                \
-      gs_check_s_ << #cond << ": " << __VA_ARGS__;                                   \
-      ::eng::FailCheck(__FILE__, __LINE__, gs_check_s_.str());                       \
-    }                                                                                \
+#define GS_CHECK(cond, ...)                                    \
+  do {                                                         \
+    if (!(cond)) {                                             \
+      std::ostringstream gs_check_s_;                          \
+      gs_check_s_ << #cond << ": " << __VA_ARGS__;             \
+      ::eng::FailCheck(__FILE__, __LINE__, gs_check_s_.str()); \
+    }                                                          \
   } while (0)
 #endif

@@ -9,7 +9,8 @@
 //   - Builders make flat-shaded meshes: every face has its own vertices carrying the face normal.
 //   - A mesh is immutable once shared (std::shared_ptr<const Mesh>); Primitives:: hands out one
 //     shared mesh per distinct shape, so renderers with the same primitive can be instanced.
-//   - A material's colour is RGBA as shown on screen (a lit face turned to the light shows about that colour); Shader::Transparent blends by alpha, Opaque ignores it.
+//   - A material's colour is RGBA as shown on screen (a lit face turned to the light shows about
+//   that colour); Shader::Transparent blends by alpha, Opaque ignores it.
 //   - Renderers are ColorTargets (platform/tween.h), so colour fades drive them directly; a mesh
 //     renderer's colour is that of its own material.
 #pragma once

@@ -12,8 +12,8 @@ struct Sprite {
   std::string name;
   Vec2 uvMin{0.0f};  // atlas texture coordinates, origin bottom-left
   Vec2 uvMax{1.0f};
-  Vec2 size{1.0f};   // pixels in the atlas
-  Vec4 border{0.0f}; // nine-slice border in pixels: left, bottom, right, top
+  Vec2 size{1.0f};    // pixels in the atlas
+  Vec4 border{0.0f};  // nine-slice border in pixels: left, bottom, right, top
 };
 
 }  // namespace eng

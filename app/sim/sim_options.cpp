@@ -60,7 +60,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.help = true;
       continue;
     }
-    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps", "--seed",
+    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",   "--seed",
                                        "--script",   "--pref",    "--report"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* o) { return arg == o; }) == std::end(kWithValue)) {

@@ -125,8 +125,8 @@ struct Engine::Impl {
 // Lifecycle operations shared by the scene code and the frame loop.
 struct SceneAccess {
   static void Activate(GameObject& root);    // root just became active in the hierarchy
-  static void EnableObject(GameObject& o);    // the components of this one object
-  static void NoteTouched(GameObject& o);     // changed during a build: activate afterwards
+  static void EnableObject(GameObject& o);   // the components of this one object
+  static void NoteTouched(GameObject& o);    // changed during a build: activate afterwards
   static void Deactivate(GameObject& root);  // root just stopped being active in the hierarchy
   static void EnableComponent(Component& c);
   static void DisableComponent(Component& c);

@@ -130,8 +130,8 @@ Vec3 SafeDiv(const Vec3& a, const Vec3& b) {
 void Transform::SetPosition(const Vec3& p) {
   if (parent_) {
     parent_->UpdateWorld();
-    SetLocalPosition(SafeDiv(glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_),
-                             parent_->worldScale_));
+    SetLocalPosition(
+        SafeDiv(glm::inverse(parent_->worldRot_) * (p - parent_->worldPos_), parent_->worldScale_));
   } else {
     SetLocalPosition(p);
   }

@@ -14,10 +14,10 @@ bool Parse(std::vector<const char*> args, sim::Options& o, std::string& err) {
 TEST(SimOptions, AcceptsEveryOption) {
   sim::Options o;
   std::string err;
-  ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
-                     "s.txt", "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3",
-                     "--report", "r.json"},
-                    o, err))
+  ASSERT_TRUE(
+      Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script", "s.txt",
+             "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3", "--report", "r.json"},
+            o, err))
       << err;
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_DOUBLE_EQ(o.seconds, 12.5);
@@ -29,10 +29,17 @@ TEST(SimOptions, AcceptsEveryOption) {
 }
 
 TEST(SimOptions, RefusesBadInput) {
-  for (std::vector<const char*> bad :
-       {std::vector<const char*>{"--bogus"}, {"--fps"}, {"--fps", "0"}, {"--fps", "abc"},
-        {"--seconds", "-1"}, {"--seconds", "nan"}, {"--pref", "noequals"},
-        {"--pref", "k=1.5"}, {"--pref", "k=99999999999"}, {"--pref", "=3"}, {"extra"}}) {
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--bogus"},
+                                       {"--fps"},
+                                       {"--fps", "0"},
+                                       {"--fps", "abc"},
+                                       {"--seconds", "-1"},
+                                       {"--seconds", "nan"},
+                                       {"--pref", "noequals"},
+                                       {"--pref", "k=1.5"},
+                                       {"--pref", "k=99999999999"},
+                                       {"--pref", "=3"},
+                                       {"extra"}}) {
     sim::Options o;
     std::string err;
     EXPECT_FALSE(Parse(bad, o, err)) << bad[0];
@@ -44,9 +51,10 @@ TEST(SimOptions, RefusesBadInput) {
 TEST(SimScript, ParsesCommandsInTimeOrderAndNamesBadLines) {
   std::vector<sim::Command> cmds;
   std::string err;
-  ASSERT_TRUE(sim::ParseScript("# walk right\n2 release\n0.5 stick 1 0  # go\n\n3 tap 0.5 0.9\n"
-                               "4 key K\n4 key f3\n",
-                               cmds, err))
+  ASSERT_TRUE(
+      sim::ParseScript("# walk right\n2 release\n0.5 stick 1 0  # go\n\n3 tap 0.5 0.9\n"
+                       "4 key K\n4 key f3\n",
+                       cmds, err))
       << err;
   ASSERT_EQ(cmds.size(), 5u);
   EXPECT_EQ(cmds[0].kind, sim::CommandKind::Stick);

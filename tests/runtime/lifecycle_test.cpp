@@ -85,9 +85,9 @@ TEST_F(LifecycleTest, BuildThenFramesThenDisableThenDestroy) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"P.Awake", "P.OnEnable", "c.Awake", "c.OnEnable"}));
 
   runner.Step();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"P.Start", "c.Start", "P.FixedUpdate",
-                                              "c.FixedUpdate", "P.Update", "c.Update",
-                                              "P.LateUpdate", "c.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"P.Start", "c.Start", "P.FixedUpdate", "c.FixedUpdate",
+                                      "P.Update", "c.Update", "P.LateUpdate", "c.LateUpdate"}));
 
   parent->SetActive(false);
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "P.OnDisable"}));
@@ -102,8 +102,8 @@ TEST_F(LifecycleTest, BuildThenFramesThenDisableThenDestroy) {
   runner.Step();
   auto log = Take();
   std::vector<std::string> tail(log.end() - 4, log.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "P.OnDisable",
-                                            "P.OnDestroy"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
   EXPECT_FALSE(ref);
 }
 
@@ -138,10 +138,9 @@ TEST_F(LifecycleTest, InstantiateAndDestroyInsideHooks) {
   EXPECT_EQ(host.transform().GetChild(0).gameObject().name(), "Spawned");
 
   runner.Step();  // spawner destroys the victim: it still runs this frame, then is swept
-  EXPECT_EQ(Take(), (std::vector<std::string>{"s.Start", "v.FixedUpdate", "s.FixedUpdate",
-                                              "v.Update", "spawner.Update2", "s.Update",
-                                              "v.LateUpdate", "s.LateUpdate", "v.OnDisable",
-                                              "v.OnDestroy"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{
+                        "s.Start", "v.FixedUpdate", "s.FixedUpdate", "v.Update", "spawner.Update2",
+                        "s.Update", "v.LateUpdate", "s.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, FramePhaseOrder) {

@@ -88,8 +88,8 @@ TEST_F(RoutineTest, NestedRoutineRunsInlineAndParentContinues) {
   host.StartRoutine(host.Parent());
   EXPECT_EQ(host.log, (std::vector<std::string>{"parent.first", "child.first"}));
   runner.Step();
-  EXPECT_EQ(host.log, (std::vector<std::string>{"parent.first", "child.first", "child.end",
-                                                "parent.after"}));
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"parent.first", "child.first", "child.end", "parent.after"}));
   EXPECT_EQ(host.runningRoutines(), 0u);
 }
 

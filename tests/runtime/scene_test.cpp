@@ -35,7 +35,8 @@ TEST_F(SceneTest, EulerConventions) {
   ExpectNear(Euler(90, 0, 0) * Vec3(0, 0, 1), Vec3(0, -1, 0));
   ExpectNear(Euler(0, 0, 90) * Vec3(1, 0, 0), Vec3(0, 1, 0));
   Quat q = Euler(30, 45, 60);
-  ExpectNear(q * Vec3(1, 2, 3), Euler(0, 45, 0) * (Euler(30, 0, 0) * (Euler(0, 0, 60) * Vec3(1, 2, 3))));
+  ExpectNear(q * Vec3(1, 2, 3),
+             Euler(0, 45, 0) * (Euler(30, 0, 0) * (Euler(0, 0, 60) * Vec3(1, 2, 3))));
   for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 180, 0), Vec3(350, 5, 270), Vec3(45, 300, 0)}) {
     Vec3 back = EulerAngles(Euler(e));
     EXPECT_LT(Angle(Euler(back), Euler(e)), 0.01f) << e.x << "," << e.y << "," << e.z;
@@ -104,7 +105,7 @@ TEST_F(SceneTest, EventsToleranceDuringRaise) {
   Connection b;
   Connection a = ev.Subscribe([&](int x) {
     calls.push_back("a" + std::to_string(x));
-    b.Disconnect();  // b no longer runs in this raise
+    b.Disconnect();         // b no longer runs in this raise
     if (!late.connected())  // joins during the raise: first runs on the next one
       late = ev.Subscribe([&](int y) { calls.push_back("late" + std::to_string(y)); });
   });
