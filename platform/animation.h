@@ -300,6 +300,10 @@ class AnimatorRig : public Component {
     Ref<GameObject> object;
     Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 restPosition{0.0f};
+    // The pose angles last written and the local rotation they gave: an unchanged pose on an
+    // untouched limb needs no new rotation.
+    Vec3 writtenAngles{0.0f};
+    Quat written{0.0f, 0.0f, 0.0f, 0.0f};
   };
   std::array<Bone, kLimbCount> limbs_;
   Ref<Animator> animator_;

@@ -473,11 +473,16 @@ void AnimatorRig::LateUpdate() {
   if (!a || !a->isActiveAndEnabled()) return;
   const Pose& pose = a->pose();
   for (size_t i = 0; i < limbs_.size(); ++i) {
-    GameObject* g = limbs_[i].object.get();
+    Bone& b = limbs_[i];
+    GameObject* g = b.object.get();
     if (!g) continue;
-    g->transform().SetLocalRotation(limbs_[i].restRotation * Euler(pose.rotation[i]));
-    if (i == static_cast<size_t>(Limb::Body))
-      g->transform().SetLocalPosition(limbs_[i].restPosition + pose.bodyOffset);
+    Transform& t = g->transform();
+    if (pose.rotation[i] != b.writtenAngles || t.localRotation() != b.written) {
+      t.SetLocalRotation(b.restRotation * Euler(pose.rotation[i]));
+      b.writtenAngles = pose.rotation[i];
+      b.written = t.localRotation();
+    }
+    if (i == static_cast<size_t>(Limb::Body)) t.SetLocalPosition(b.restPosition + pose.bodyOffset);
   }
 }
 

@@ -28,6 +28,9 @@ struct Settings {
 };
 Settings& GetSettings();
 
+// Below these (m/s, rad/s) for Bullet's deactivation time a dynamic body goes to sleep.
+constexpr float kSleepSpeed = 0.01f, kSleepSpin = 0.01f;
+
 // Kinds, kept in each Bullet object's user index.
 enum Kind : int {
   kStatic = 1,     // a solid collider without a body
@@ -172,6 +175,7 @@ struct PhysicsWorld::Impl {
   std::vector<Ref<Rigidbody>> pendingBodies;
   bool pending = false;   // something queued or a body to rebuild
   bool anyDirty = false;  // some body to rebuild
+  bool wakeAll = false;   // something solid appeared, went or moved: resting bodies look again
   uint32_t nextSerial = 1;
   size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
   size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt

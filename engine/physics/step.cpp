@@ -42,6 +42,11 @@ void SendEnter(const Ref<GameObject>& target, const Ref<Collider>& other) {
 void PhysicsWorld::Impl::Step(float dt) {
   Sync();
   ApplyMoves();
+  if (wakeAll) {
+    wakeAll = false;
+    for (auto& b : bodies)
+      if (b->inWorld && !b->fields.kinematic) b->body->activate(true);
+  }
   if (dt > 0.0f) world.stepSimulation(dt, 0);
   WriteBack();
   Triggers();
@@ -64,6 +69,7 @@ void PhysicsWorld::Impl::ApplyMoves() {
       b.body->forceActivationState(ACTIVE_TAG);
       b.body->setWorldTransform(target * b.offset);
       b.moved = true;
+      wakeAll = true;
     } else {
       MoveDynamic(b, target);
     }

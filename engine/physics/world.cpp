@@ -355,11 +355,13 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
   o.setWorldTransform(ToBt(r.shape.pos, r.rotation));
   world.addCollisionObject(&o, LayerBit(r.layer), -1);
   o.setActivationState(ISLAND_SLEEPING);
+  if (!r.trigger) wakeAll = true;
 }
 
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderRec& r) {
   r.object->setWorldTransform(ToBt(r.shape.pos, r.rotation));
   world.updateSingleAabb(r.object.get());
+  if (!r.trigger) wakeAll = true;
 }
 
 void PhysicsWorld::Impl::DestroyColliderRec(ColliderRec& rec) {
@@ -374,6 +376,7 @@ void PhysicsWorld::Impl::DestroyColliderRec(ColliderRec& rec) {
 
 void PhysicsWorld::Impl::RemoveCollider(ColliderRec& rec) {
   BodyRec* b = rec.body;
+  if (!rec.trigger) wakeAll = true;
   if (rec.object) {
     world.removeCollisionObject(rec.object.get());
     if (b) EraseValue(b->triggers, &rec);
@@ -385,6 +388,7 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderRec& rec) {
 }
 
 void PhysicsWorld::Impl::DetachShapes(BodyRec& b) {
+  wakeAll = true;
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
   b.body->setCollisionShape(&b.empty);
@@ -396,6 +400,7 @@ void PhysicsWorld::Impl::DetachShapes(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyRec& b) {
+  wakeAll = true;
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
   // Its colliders go back to the queue: they become static or join an outer body.
@@ -535,9 +540,14 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyRec& b) {
   for (const ColliderRec* s : b.solids) group |= LayerBit(s->layer);
   world.addRigidBody(b.body.get(), group, -1);
   // Kinematic bodies sleep unless moved by MovePosition: Bullet then skips them in every pass,
-  // and the world moves their bounds itself when their transforms move them.
-  b.body->forceActivationState(b.fields.kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  // and the world moves their bounds itself when their transforms move them. A dynamic body
+  // sleeps once it has all but stopped for a while (Bullet's deactivation time); anything solid
+  // changing around it, or a push, wakes it.
+  b.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
+  b.body->forceActivationState(b.fields.kinematic ? ISLAND_SLEEPING : ACTIVE_TAG);
+  b.body->setDeactivationTime(0.0f);
   b.inWorld = true;
+  wakeAll = true;
 }
 
 void PhysicsWorld::Impl::ReAddAll() {
@@ -569,6 +579,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
     } else {
       b.fields = f;
       ApplyFields(b);
+      if (b.inWorld && !f.kinematic) b.body->activate(true);
     }
   }
   Transform& t = b.owner->transform();
@@ -579,6 +590,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
   world.updateSingleAabb(b.body.get());
+  wakeAll = true;
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
@@ -658,6 +670,9 @@ void PhysicsWorld::Impl::Sync() {
   }
   if (s.gravity != gravity) {
     gravity = s.gravity;
+    // Bullet hands the new gravity to awake bodies only.
+    for (auto& b : bodies)
+      if (b->inWorld && !b->fields.kinematic) b->body->activate(true);
     world.setGravity(ToBt(gravity));
   }
   for (auto& b : bodies) SyncBody(*b);

@@ -181,38 +181,54 @@ void UISystem::EnsureCurrent() {
 }
 
 void UISystem::Light() {
-  if (structureGen != passStructureGen) {
-    Update();
-    return;
+  if (!Revisit(false)) Full();
+}
+
+void UISystem::Update() {
+  lastUpdateFrame = Engine::Exists() ? Time::frameCount() : -1;
+  // Nothing created, destroyed, switched or moved since the last walk: the node lists stand, and
+  // re-reading what a walk would read off each node is enough.
+  if (forceLayout || !Revisit(true)) Full();
+}
+
+bool UISystem::SameRoots() const {
+  size_t k = 0;
+  for (Canvas* c : Canvas::all()) {
+    if (!c->isRootCanvas()) continue;
+    if (k >= trees_.size() || trees_[k].root.get() != c) return false;
+    ++k;
   }
+  return k == trees_.size();
+}
+
+bool UISystem::Revisit(bool walkChecks) {
+  if (structureGen != passStructureGen) return false;
+  if (walkChecks && !SameRoots()) return false;
   ++epoch;
   for (UITree& tree : trees_) {
     Canvas* c = tree.root.get();
     RectTransform* rt = c ? c->rectTransform() : nullptr;
-    if (!rt || tree.nodes.empty() || tree.nodes[0].rt != rt) {
-      Update();
-      return;
-    }
+    if (!rt || tree.nodes.empty() || tree.nodes[0].rt != rt) return false;
     Camera* cam = nullptr;
     tree.mode = PlaceCanvasRoot(*c, *rt, cam);
     UIAccess::PartsOf(*rt).placedEpoch = epoch;
     tree.camera = cam;
     tree.dirty.clear();
+    // Layout dirt taken from nodes so far goes back to them when the walk has to run after all.
+    auto bail = [&tree] {
+      for (int i : tree.dirty) UIAccess::MarkLayoutDirty(*tree.nodes[i].rt);
+      return false;
+    };
     for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i) {
       UINode& n = tree.nodes[i];
-      if (n.ref.get() != n.rt) {  // freed without the usual hooks (an engine torn down)
-        Update();
-        return;
-      }
+      if (n.ref.get() != n.rt) return bail();  // freed without the usual hooks (engine torn down)
       // A child moved, added or reordered since the walk: walk again.
       const Transform& t = n.rt->transform();
       const Transform* pt = t.parent();
       if (t.children().size() != n.childCount ||
           (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
-                             pt->children()[n.siblingIndex] != &t))) {
-        Update();
-        return;
-      }
+                             pt->children()[n.siblingIndex] != &t)))
+        return bail();
       RectTransform::Parts& p = *n.parts;
       float alpha = 1.0f;
       bool blocks = true, interactable = true;
@@ -230,26 +246,55 @@ void UISystem::Light() {
       p.groupAlpha = alpha;
       p.blocksRaycasts = blocks;
       p.interactable = interactable;
-      if (UIAccess::TakeLayoutDirty(*n.rt) &&
-          (p.inLayout || Enabled(p.layoutGroup) || Enabled(p.fitter)))
+      bool dirty = UIAccess::TakeLayoutDirty(*n.rt);
+      if (walkChecks) {
+        // What the walk reads off a node besides its place: sorting of a nested canvas, its
+        // layout role, its layout inputs.
+        if (n.parent >= 0 && Enabled(p.canvas) &&
+            p.canvas->overrideSorting != (tree.groups[n.group].canvas.get() == p.canvas)) {
+          UIAccess::MarkLayoutDirty(*n.rt);
+          return bail();
+        }
+        bool ignore = Enabled(p.layoutElement) && p.layoutElement->ignoreLayout;
+        bool isGroup = Enabled(p.layoutGroup), hasFitter = Enabled(p.fitter);
+        bool parentIsGroup = n.parent >= 0 && (tree.nodes[n.parent].roles & kRoleGroup);
+        bool inLayout = parentIsGroup && !ignore;
+        uint8_t roles =
+            static_cast<uint8_t>((inLayout ? kRoleInLayout : 0) | (isGroup ? kRoleGroup : 0) |
+                                 (hasFitter ? kRoleFitter : 0));
+        if (roles != n.roles) {
+          if (dirty) UIAccess::MarkLayoutDirty(*n.rt);
+          return bail();
+        }
+        if (inLayout || isGroup || hasFitter) {
+          uint64_t inputs = 0;
+          for (const auto& e : p.elements)
+            if (e.component->isActiveAndEnabled())
+              inputs = HashMix(inputs, e.element->LayoutInputKey());
+          if (hasFitter)
+            inputs = HashMix(inputs, static_cast<uint64_t>(p.fitter->horizontalFit) * 3 +
+                                         static_cast<uint64_t>(p.fitter->verticalFit));
+          if (inputs != p.inputKey) dirty = true;
+          p.inputKey = inputs;
+        }
+      }
+      if (dirty && (p.inLayout || Enabled(p.layoutGroup) || Enabled(p.fitter)))
         tree.dirty.push_back(i);
     }
     Finish(tree, false);
     for (size_t gi = 0; gi < tree.groups.size(); ++gi) {
       UIGroup& g = tree.groups[gi];
       Canvas* gc = g.canvas.get();
-      if (!gc || (gi > 0 && !gc->overrideSorting)) {
-        Update();
-        return;
-      }
+      if (!gc || (gi > 0 && !gc->overrideSorting)) return false;
       g.sortingOrder = gc->sortingOrder;
     }
   }
   Order();
   passRectGen = rectGen;
+  return true;
 }
 
-void UISystem::Update() {
+void UISystem::Full() {
   lastUpdateFrame = Engine::Exists() ? Time::frameCount() : -1;
   ++epoch;
   // Enabling a canvas during the walk is not expected; a change seen after it reruns the pass.
@@ -440,6 +485,8 @@ bool UISystem::Visit(UITree& tree, Transform& t, uint32_t siblingIndex,
   n.parent = parent;
   n.siblingIndex = siblingIndex;
   n.childCount = static_cast<uint32_t>(t.children().size());
+  n.roles = static_cast<uint8_t>((p.inLayout ? kRoleInLayout : 0) | (isGroup ? kRoleGroup : 0) |
+                                 (hasFitter ? kRoleFitter : 0));
   n.group = group;
   if (Enabled(p.mask)) {
     n.outerMask = mask;

@@ -42,6 +42,9 @@ struct RectTransform::Parts {
   bool cornersValid = false;
 };
 
+// A node's layout roles, as the walk found them.
+constexpr uint8_t kRoleInLayout = 1, kRoleGroup = 2, kRoleFitter = 4;
+
 // One UI object of a canvas tree, in hierarchy order (parents before children).
 struct UINode {
   Ref<RectTransform> ref;
@@ -56,6 +59,7 @@ struct UINode {
   uint32_t siblingIndex = 0;  // its place among its Transform parent's children at the walk
   uint32_t childCount = 0;    // its Transform's children at the walk
   bool onLayoutPath = false;  // a layout group or fitter is at or below it
+  uint8_t roles = 0;          // kRole* bits at the walk
   int end = 0;                // one past its last descendant (subtrees are index ranges)
 };
 
@@ -143,6 +147,12 @@ class UISystem {
   uint64_t passStructureGen = 0, passRectGen = 0;
 
  private:
+  // The walk of every root canvas (the full pass proper).
+  void Full();
+  // The node lists of the last walk re-evaluated; with walkChecks also what a walk would pick
+  // up off each node. False when a walk is needed.
+  bool Revisit(bool walkChecks);
+  bool SameRoots() const;
   void Walk(UITree& tree);
   // Returns whether the object is on a layout path.
   bool Visit(UITree& tree, Transform& t, uint32_t siblingIndex, const RectTransform* parentRt,

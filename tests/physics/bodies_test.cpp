@@ -182,3 +182,73 @@ TEST_F(PhysicsTest, ChangingTheMatrixAppliesToPairsAlreadyTouching) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// What must wake a character that has lain still on a floor long enough to sleep.
+struct WakeCase {
+  const char* what;
+  void (*change)(Rigidbody& body, GameObject& floor);
+  Vec3 expected;  // the body's position half a second after the change
+};
+
+}  // namespace
+
+class RestingBodyWakes : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(RestingBodyWakes, WhenPushedOrItsSupportChanges) {
+  GameObject& floor = Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  Rigidbody& body = Character("body", Vec3(0, 0.5f, 0));
+  body.drag = 0.0f;
+  runner.Run(5.0);  // settled and asleep
+  ASSERT_NEAR(body.transform().position().y, 0.0f, 0.02f);
+  GetParam().change(body, floor);
+  runner.Run(0.5);
+  Physics::SetGravity(Vec3(0, -9.81f, 0));
+  Vec3 p = body.transform().position();
+  EXPECT_NEAR(p.x, GetParam().expected.x, 0.15f);
+  EXPECT_NEAR(p.y, GetParam().expected.y, 0.15f);
+  EXPECT_NEAR(p.z, GetParam().expected.z, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RestingBodyWakes,
+    ::testing::Values(
+        WakeCase{"floor switched off", [](Rigidbody&, GameObject& f) { f.SetActive(false); },
+                 Vec3(0, -1.25f, 0)},
+        WakeCase{"floor lowered",
+                 [](Rigidbody&, GameObject& f) { f.transform().SetPosition(Vec3(0, -2.5f, 0)); },
+                 Vec3(0, -1.25f, 0)},
+        WakeCase{"velocity set", [](Rigidbody& b, GameObject&) { b.SetVelocity(Vec3(0, 5, 0)); },
+                 Vec3(0, 1.25f, 0)},
+        WakeCase{"impulse",
+                 [](Rigidbody& b, GameObject&) {
+                   b.AddForce(Vec3(0, 4, 0) * b.mass, ForceMode::Impulse);
+                 },
+                 Vec3(0, 0.75f, 0)},
+        WakeCase{"gravity turned",
+                 [](Rigidbody&, GameObject&) { Physics::SetGravity(Vec3(0, 9.81f, 0)); },
+                 Vec3(0, 1.25f, 0)}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
+
+TEST_F(PhysicsTest, SleepingBodyInATriggerReportsOnceAndWokenIntoOneReports) {
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  GameObject& zone = Box("zone", Vec3(0, 1, 0), Vec3(2), 0, true);
+  auto& zoneLog = zone.AddComponent<TriggerLog>();
+  Rigidbody& inside = Character("inside", Vec3(0, 0.5f, 0));
+  Rigidbody& outside = Character("outside", Vec3(5, 0.5f, 0));
+  runner.Run(5.0);  // both asleep
+  EXPECT_EQ(zoneLog.entered, std::vector<std::string>{"inside"});
+  outside.MovePosition(Vec3(1.2f, 0, 0));
+  runner.Run(1.0);
+  EXPECT_EQ(zoneLog.entered, (std::vector<std::string>{"inside", "outside"}));
+  EXPECT_NEAR(inside.transform().position().x, 0.0f, 0.05f);
+}
+
+}  // namespace eng::test

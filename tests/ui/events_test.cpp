@@ -260,6 +260,14 @@ TEST_F(EventsTest, OrderChangesAreSeenAtOnce) {
   EXPECT_EQ(events.Raycast(c), &popup.gameObject()) << "sorted above its root canvas";
   EXPECT_EQ(nested.rootCanvas(), &canvas);
   EXPECT_EQ(nested.effectiveSortingOrder(), 1);
+
+  // Switched off and on again with nothing else changing, each seen by the next frame.
+  nested.overrideSorting = false;
+  Frame();
+  EXPECT_EQ(events.Raycast(c), &b.gameObject()) << "back with its parent";
+  nested.overrideSorting = true;
+  Frame();
+  EXPECT_EQ(events.Raycast(c), &popup.gameObject()) << "on its own again";
 }
 
 TEST_F(EventsTest, CameraCanvasFillsTheView) {

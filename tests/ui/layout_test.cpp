@@ -157,6 +157,8 @@ TEST_F(LayoutTest, PassRunsOnlyAfterAChange) {
        [&] { a.GetComponent<LayoutElement>()->preferredWidth = aWidth = 150; }},
       {"text", [&] { label.SetText("a longer label"); }},
       {"group field", [&] { h.spacing = spacing = 20; }},
+      {"element ignored",
+       [&] { a.GetComponent<LayoutElement>()->ignoreLayout = true, aWidth = 0, spacing = 0; }},
       {"child switched off", [&] { a.gameObject().SetActive(false), aWidth = 0, spacing = 0; }},
       {"child added",
        [&] {
