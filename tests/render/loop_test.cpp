@@ -2,6 +2,8 @@
 // and ends by itself, and the clear refusal when there is no display.
 #include <gtest/gtest.h>
 
+#include "tests/support/env_scope.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,30 +50,6 @@ TEST(LoopOptions, RejectMalformedValues) {
     EXPECT_FALSE(error.empty());
   }
 }
-
-// Sets (or with nullopt removes) an environment variable for one scope.
-class EnvScope {
- public:
-  EnvScope(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvScope() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // With no display at all, a screenshot run still draws (offscreen) and writes its picture.
 TEST(GameLoop, ScreenshotRunWritesAPngAndEnds) {
