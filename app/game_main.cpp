@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/register.h"
-#include "engine/headless/game_runner.h"
+#include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/sdl/game_loop.h"

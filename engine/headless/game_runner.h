@@ -1,23 +1,11 @@
-// The engine modules every game run needs — UI events, physics, tweens, audio (silent until a
-// device is opened) — and a headless runner that has them all, for the simulator and e2e tests.
+// A headless runner with the standard engine modules installed, for the simulator, e2e tests and
+// benchmarks.
 #pragma once
 
-#include "engine/audio/audio_system.h"
 #include "engine/headless/runner.h"
-#include "engine/physics/physics_world.h"
-#include "engine/tween/tween_runner.h"
-#include "platform/ui_events.h"
+#include "engine/modules/standard_modules.h"
 
 namespace eng {
-
-// Registered in frame order: UI input first, then physics, tweens, audio.
-struct StandardModules {
-  explicit StandardModules(Engine& e) : ui(e), physics(e), tweens(e), audio(e) {}
-  EventSystem ui;
-  PhysicsWorld physics;
-  TweenRunner tweens;
-  AudioSystem audio;
-};
 
 class GameRunner : public HeadlessRunner {
  public:
