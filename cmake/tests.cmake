@@ -37,3 +37,9 @@ endif()
 add_test(NAME layering/includes
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P
                  ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake)
+
+# A Ref must not convert down or sideways without RefCast: those snippets must fail to compile.
+add_test(NAME compile_fail/ref_conversions
+         COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DSNIPPET=${CMAKE_SOURCE_DIR}/tests/compile_fail/ref_conversions.cpp -DCASES=2
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_compile_fail.cmake)

@@ -9,7 +9,7 @@
 //   4. Start of components enabled during the physics steps
 //   5. every Update
 //   6. routines resume (next frame, game and real seconds, conditions, awaited routines)
-//   7. tweens advance                      (modules' Tweens)
+//   7. timed animation advances            (modules' Animate: tweens)
 //   8. every LateUpdate
 //   9. destroy sweep: objects and components marked by Destroy get OnDisable/OnDestroy and are
 //   freed
@@ -127,13 +127,14 @@ class SceneManager {
   static Event<int>& sceneLoaded();
 };
 
-// Engine subsystems that take part in the frame (physics, tweens, input, render).
+// Engine subsystems that take part in the frame (input, physics, timed animation, render).
 class FrameModule {
  public:
   virtual ~FrameModule() = default;
   virtual void Input() {}
   virtual void PhysicsStep(float /*dt*/) {}
-  virtual void Tweens(float /*dt*/, float /*unscaledDt*/) {}
+  // After routines resume: advance what runs on game and real time (tweens).
+  virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
   virtual void Render() {}
   // Before the objects of a scene being replaced are destroyed.
   virtual void SceneUnloading() {}
@@ -163,6 +164,9 @@ struct EngineConfig {
   uint64_t seed = 1;
 };
 
+// One engine: the scene, time, the generator, templates, scenes and every engine subsystem's state
+// (see engine/runtime/context.h) belong to it and go with it. One at a time per process; several
+// in sequence are fine.
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -186,11 +190,11 @@ class Engine {
   Scene& scene() { return scene_; }
 
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  friend struct EngineAccess;   // the engine's own code (engine/runtime/internal.h)
+  std::unique_ptr<Impl> impl_;  // first in, last out: the scene's objects release into its table
   Scene scene_;
-  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng

@@ -26,12 +26,27 @@ class Prefs {
   static PrefStore& Store();
   // Does not take ownership; pass nullptr to go back to the in-memory store.
   static void Install(PrefStore* store);
+  static PrefStore* Installed();  // nullptr while the in-memory store serves
 
   static int32_t GetInt(std::string_view key) { return Store().GetInt(key); }
   static void SetInt(std::string_view key, int32_t v) { Store().SetInt(key, v); }
   static std::string GetString(std::string_view key) { return Store().GetString(key); }
   static void SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+};
+
+// Installs a store for as long as the scope lives, then puts back the one before (tests, tools).
+class PrefStoreScope {
+ public:
+  explicit PrefStoreScope(PrefStore& store) : previous_(Prefs::Installed()) {
+    Prefs::Install(&store);
+  }
+  ~PrefStoreScope() { Prefs::Install(previous_); }
+  PrefStoreScope(const PrefStoreScope&) = delete;
+  PrefStoreScope& operator=(const PrefStoreScope&) = delete;
+
+ private:
+  PrefStore* previous_;
 };
 
 }  // namespace eng

@@ -1,10 +1,15 @@
-// Generation-checked weak handles. Every scene object and component owns one slot in a process-wide
-// table; a Ref<T> remembers (slot, generation) and reads empty once its target has been freed
-// (destroyed and swept, or unloaded with its scene). Nothing outside the scene keeps raw pointers
-// from one frame to the next: it keeps a Ref.
+// Generation-checked weak handles. Every scene object and component owns one slot in its engine's
+// handle table; a Ref<T> remembers (slot, generation) and reads empty once its target has been
+// freed (destroyed and swept, or unloaded with its scene), and once its engine is gone. Nothing
+// outside the scene keeps raw pointers from one frame to the next: it keeps a Ref.
+//
+// A Ref converts implicitly only toward a base class; anything else is an explicit RefCast<T>,
+// which reads empty when the target is not a T.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -17,23 +22,30 @@ struct HandleEntry {
   uint32_t generation = 1;
 };
 struct HandleTable {
+  HandleTable();
+  ~HandleTable();
+  HandleTable(const HandleTable&) = delete;
+  HandleTable& operator=(const HandleTable&) = delete;
   std::vector<HandleEntry> entries{HandleEntry{}};  // slot 0 is the null slot
   std::vector<uint32_t> freeSlots;
+  uint32_t firstGeneration;  // above every generation an earlier table handed out
   uint32_t Acquire(Object* o);
   void Release(uint32_t slot);
 };
-inline HandleTable handles;
+// The running engine's table (set by the Engine for its lifetime); an empty one when none runs.
+HandleTable& Handles();
+extern HandleTable* currentHandles;
 }  // namespace detail
 
-// Base of everything a Ref can point to.
+// Base of everything a Ref can point to. Made only while an engine runs.
 class Object {
  public:
-  Object() : slot_(detail::handles.Acquire(this)) {}
+  Object() : slot_(detail::currentHandles->Acquire(this)) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() { detail::handles.Release(slot_); }
+  virtual ~Object() { detail::currentHandles->Release(slot_); }
   uint32_t handleSlot() const { return slot_; }
-  uint32_t handleGeneration() const { return detail::handles.entries[slot_].generation; }
+  uint32_t handleGeneration() const { return detail::currentHandles->entries[slot_].generation; }
 
  private:
   uint32_t slot_;
@@ -51,11 +63,14 @@ class Ref {
     }
   }
   Ref(T& p) : Ref(&p) {}
+  // Toward a base class only; see RefCast for the other directions.
   template <class U>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const {
-    const detail::HandleEntry& e = detail::handles.entries[slot_];
+    const std::vector<detail::HandleEntry>& entries = detail::currentHandles->entries;
+    if (slot_ >= entries.size()) return nullptr;  // a table of an engine that is gone
+    const detail::HandleEntry& e = entries[slot_];
     return e.generation == gen_ ? static_cast<T*>(e.ptr) : nullptr;
   }
   T* operator->() const { return get(); }
@@ -70,21 +85,14 @@ class Ref {
   uint32_t gen_ = 0;
 };
 
-inline uint32_t detail::HandleTable::Acquire(Object* o) {
-  if (!freeSlots.empty()) {
-    uint32_t s = freeSlots.back();
-    freeSlots.pop_back();
-    entries[s].ptr = o;
-    return s;
+// A checked conversion in any direction: empty when the target is gone or is not a T.
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& r) {
+  if constexpr (std::is_convertible_v<U*, T*>) {
+    return Ref<T>(r);
+  } else {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
   }
-  entries.push_back(HandleEntry{o, 1});
-  return static_cast<uint32_t>(entries.size() - 1);
-}
-
-inline void detail::HandleTable::Release(uint32_t slot) {
-  entries[slot].ptr = nullptr;
-  ++entries[slot].generation;
-  freeSlots.push_back(slot);
 }
 
 }  // namespace eng

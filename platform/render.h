@@ -27,10 +27,7 @@ struct RenderSettings {
   float fogHeightBottom = 0.0f;
   Color fogHeightColor{0.1f, 0.07f, 0.05f, 1.0f};
 
-  static RenderSettings& Get() {
-    static RenderSettings s;
-    return s;
-  }
+  static RenderSettings& Get();  // the running engine's
 };
 
 // Counts and times of the last frame the renderer drew.
@@ -47,10 +44,7 @@ struct FrameStats {
   float renderCpuMs = 0.0f;
   float buildCpuMs = 0.0f;
 
-  static FrameStats& Last() {
-    static FrameStats s;
-    return s;
-  }
+  static FrameStats& Last();  // the running engine's
 };
 
 }  // namespace eng

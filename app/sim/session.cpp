@@ -7,6 +7,7 @@
 
 #include "content/register.h"
 #include "core/constants.h"
+#include "core/game_statics.h"
 #include "core/store_manager.h"
 #include "engine/services/screen_capture_module.h"
 #include "mine/lift_view.h"
@@ -24,6 +25,7 @@ double ThreadCpuSeconds() {
 
 Session::Session(uint64_t seed, int fps)
     : runner_(seed, 1.0f / static_cast<float>(fps > 0 ? fps : 60)), fps_(fps > 0 ? fps : 60) {
+  ResetGameStatics();  // as a fresh start of the program has them
   capture_ = std::make_unique<eng::ScreenCaptureModule>(runner_.engine());
   eng::Input::Reset();
   eng::Screen::SetSize(1080, 1920);
@@ -44,11 +46,7 @@ Session::~Session() {
 }
 
 void Session::LoadScene0() {
-  static const bool registered = [] {
-    content::RegisterAll();
-    return true;
-  }();
-  (void)registered;
+  content::RegisterAll();
   runner_.engine().LoadSceneNow(0);
 }
 

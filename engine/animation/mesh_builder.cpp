@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/runtime/context.h"
 #include "platform/render_data.h"
 
 namespace eng {
@@ -173,9 +174,11 @@ Mesh MeshBuilder::Quad(const Vec2& size) {
 
 namespace {
 
+struct MeshCache {
+  std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+};
 std::map<std::string, std::shared_ptr<const Mesh>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Mesh>> cache;
-  return cache;
+  return EngineState<MeshCache>().meshes;
 }
 
 template <class Build>

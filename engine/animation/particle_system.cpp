@@ -4,16 +4,17 @@
 #include <cmath>
 
 #include "engine/animation/registry.h"
+#include "engine/runtime/context.h"
 #include "platform/particles.h"
 
 namespace eng {
 
 namespace {
 
-std::vector<ParticleSystem*>& Systems() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
+struct ParticleSystems {
+  std::vector<ParticleSystem*> list;
+};
+std::vector<ParticleSystem*>& Systems() { return EngineState<ParticleSystems>().list; }
 
 uint64_t SplitMix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;

@@ -1,11 +1,13 @@
 // Meshes, materials and the renderer components with their per-kind lists.
 #include "platform/render_data.h"
+#include "engine/runtime/context.h"
 
 #include <algorithm>
 #include <limits>
 #include <sstream>
 
 #include "engine/animation/registry.h"
+#include "platform/render.h"
 
 namespace eng {
 
@@ -151,11 +153,17 @@ bool Material::HasColor(int32_t id) const {
 
 // ---- renderers ------------------------------------------------------------------------------
 
+RenderSettings& RenderSettings::Get() { return EngineState<RenderSettings>(); }
+FrameStats& FrameStats::Last() { return EngineState<FrameStats>(); }
+
 namespace {
 template <class T>
+struct RendererList {
+  std::vector<T*> list;
+};
+template <class T>
 std::vector<T*>& ListOf() {
-  static std::vector<T*> list;
-  return list;
+  return EngineState<RendererList<T>>().list;
 }
 }  // namespace
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/physics/internal.h"
+#include "engine/runtime/context.h"
 
 namespace eng {
 
 namespace phys {
-Settings& GetSettings() {
-  static Settings s;
-  return s;
-}
+Settings& GetSettings() { return EngineState<Settings>(); }
 }  // namespace phys
 
 namespace {

@@ -49,5 +49,6 @@ PrefStore& Prefs::Store() {
 }
 
 void Prefs::Install(PrefStore* store) { installed.store(store, std::memory_order_release); }
+PrefStore* Prefs::Installed() { return installed.load(std::memory_order_acquire); }
 
 }  // namespace eng

@@ -9,35 +9,18 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
-
-struct SceneRegistry {
-  std::map<int, SceneBuilder> builders;
-  Event<int> loaded;
-};
-SceneRegistry& Scenes() {
-  static SceneRegistry r;
-  return r;
-}
 }  // namespace
 
-struct Prefab::Entry {
-  std::string path;
-  std::string name;
-  TemplateBuilder builder;
-};
-
-namespace {
-std::map<std::string, Prefab::Entry, std::less<>>& Templates() {
-  static std::map<std::string, Prefab::Entry, std::less<>> t;
-  return t;
-}
-}  // namespace
+namespace detail {
+StateSlots& CurrentStateSlots() { return EngineAccess::Impl().states; }
+}  // namespace detail
 
 // ---- Engine ---------------------------------------------------------------------------------
 
 Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
   GS_CHECK(g_engine == nullptr, "only one Engine at a time");
   g_engine = this;
+  detail::InstallHandles(&impl_->handles);
   impl_->engine = this;
   impl_->rng.Seed(config.seed);
 }
@@ -51,7 +34,10 @@ Engine::~Engine() {
   impl_->ready.clear();
   while (!impl_->gameTimers.empty()) impl_->gameTimers.pop();
   while (!impl_->realTimers.empty()) impl_->realTimers.pop();
+  // Subsystem states go newest first while this engine is still the current one.
+  impl_->states.Clear();
   g_engine = nullptr;
+  detail::InstallHandles(nullptr);
 }
 
 Engine& Engine::Get() {
@@ -132,9 +118,8 @@ void Engine::Impl::Sweep() {
 }
 
 void Engine::Impl::DoSceneLoad(int index) {
-  auto& reg = Scenes();
-  auto it = reg.builders.find(index);
-  if (it == reg.builders.end()) {
+  auto it = sceneBuilders.find(index);
+  if (it == sceneBuilders.end()) {
     Log("scene ", index, " does not exist");
     return;
   }
@@ -149,7 +134,7 @@ void Engine::Impl::DoSceneLoad(int index) {
   activeScene = index;
   SceneBuilder builder = it->second;
   BuildScope(builder);
-  reg.loaded.Raise(index);
+  sceneLoaded.Raise(index);
 }
 
 void Engine::LoadSceneNow(int index) { impl_->DoSceneLoad(index); }
@@ -185,7 +170,7 @@ void Engine::Frame(float realSeconds) {
 
   WalkList<0>(m.lists[0]);
   m.ResumeRoutines();
-  for (FrameModule* mod : m.modules) mod->Tweens(m.delta, m.unscaledDelta);
+  for (FrameModule* mod : m.modules) mod->Animate(m.delta, m.unscaledDelta);
   WalkList<2>(m.lists[2]);
   m.Sweep();
   for (FrameModule* mod : m.modules) mod->Render();
@@ -205,7 +190,7 @@ GameObject& CreateObject(std::string name, Transform* parent) {
 }
 
 void BuildScope(const std::function<void()>& build) {
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   ++impl.buildDepth;
   build();
   if (--impl.buildDepth > 0) return;
@@ -249,10 +234,10 @@ GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
 
 void Destroy(GameObject& o) {
   if (o.destroyed()) return;
-  Engine::Get().impl().destroyObjects.emplace_back(&o);
+  EngineAccess::Impl().destroyObjects.emplace_back(&o);
 }
 
-void Destroy(Component& c) { Engine::Get().impl().destroyComponents.emplace_back(&c); }
+void Destroy(Component& c) { EngineAccess::Impl().destroyComponents.emplace_back(&c); }
 
 void DontDestroyOnLoad(GameObject& o) {
   Transform& root = o.transform().root();
@@ -267,12 +252,12 @@ const std::string& Prefab::path() const { return entry_->path; }
 void Resources::Register(std::string path, TemplateBuilder builder) {
   auto slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto& t = Templates();
+  auto& t = EngineAccess::Impl().templates;
   t[path] = Prefab::Entry{path, std::move(name), std::move(builder)};
 }
 
 Prefab Resources::Load(std::string_view path) {
-  auto& t = Templates();
+  auto& t = EngineAccess::Impl().templates;
   auto it = t.find(path);
   if (it == t.end()) {
     Log("no template at resource path \"", path, "\"");
@@ -281,53 +266,55 @@ Prefab Resources::Load(std::string_view path) {
   return Prefab(&it->second);
 }
 
-bool Resources::Exists(std::string_view path) { return Templates().contains(path); }
+bool Resources::Exists(std::string_view path) {
+  return EngineAccess::Impl().templates.contains(path);
+}
 
 std::vector<std::string> Resources::Paths() {
   std::vector<std::string> out;
-  for (auto& [k, v] : Templates()) out.push_back(k);
+  for (auto& [k, v] : EngineAccess::Impl().templates) out.push_back(k);
   return out;
 }
 
 void SceneManager::Register(int index, SceneBuilder builder) {
-  Scenes().builders[index] = std::move(builder);
+  EngineAccess::Impl().sceneBuilders[index] = std::move(builder);
 }
-bool SceneManager::Exists(int index) { return Scenes().builders.contains(index); }
+bool SceneManager::Exists(int index) { return EngineAccess::Impl().sceneBuilders.contains(index); }
 void SceneManager::LoadScene(int index) {
   if (!Exists(index)) {
     Log("scene ", index, " does not exist");
     return;
   }
-  Engine::Get().impl().pendingScene = index;
+  EngineAccess::Impl().pendingScene = index;
 }
-int SceneManager::activeSceneIndex() { return Engine::Get().impl().activeScene; }
-Event<int>& SceneManager::sceneLoaded() { return Scenes().loaded; }
+int SceneManager::activeSceneIndex() { return EngineAccess::Impl().activeScene; }
+Event<int>& SceneManager::sceneLoaded() { return EngineAccess::Impl().sceneLoaded; }
 
 // ---- time and random ------------------------------------------------------------------------
 
-float Time::deltaTime() { return Engine::Get().impl().delta; }
-float Time::unscaledDeltaTime() { return Engine::Get().impl().unscaledDelta; }
-float Time::fixedDeltaTime() { return Engine::Get().impl().fixedDelta; }
-void Time::SetFixedDeltaTime(float s) { Engine::Get().impl().fixedDelta = std::max(s, 1e-5f); }
-float Time::timeScale() { return Engine::Get().impl().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Get().impl().timeScale = std::max(s, 0.0f); }
-double Time::time() { return Engine::Get().impl().time; }
-double Time::unscaledTime() { return Engine::Get().impl().unscaledTime; }
-int64_t Time::frameCount() { return Engine::Get().impl().frameCount; }
-int Time::targetFrameRate() { return Engine::Get().impl().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Get().impl().targetFrameRate = fps; }
+float Time::deltaTime() { return EngineAccess::Impl().delta; }
+float Time::unscaledDeltaTime() { return EngineAccess::Impl().unscaledDelta; }
+float Time::fixedDeltaTime() { return EngineAccess::Impl().fixedDelta; }
+void Time::SetFixedDeltaTime(float s) { EngineAccess::Impl().fixedDelta = std::max(s, 1e-5f); }
+float Time::timeScale() { return EngineAccess::Impl().timeScale; }
+void Time::SetTimeScale(float s) { EngineAccess::Impl().timeScale = std::max(s, 0.0f); }
+double Time::time() { return EngineAccess::Impl().time; }
+double Time::unscaledTime() { return EngineAccess::Impl().unscaledTime; }
+int64_t Time::frameCount() { return EngineAccess::Impl().frameCount; }
+int Time::targetFrameRate() { return EngineAccess::Impl().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { EngineAccess::Impl().targetFrameRate = fps; }
 
-void Random::Seed(uint64_t seed) { Engine::Get().impl().rng.Seed(seed); }
+void Random::Seed(uint64_t seed) { EngineAccess::Impl().rng.Seed(seed); }
 
 int Random::Range(int lo, int hi) {
   if (hi <= lo) return lo;
   uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
-  return static_cast<int>(lo + static_cast<int64_t>(Engine::Get().impl().rng.Below(span)));
+  return static_cast<int>(lo + static_cast<int64_t>(EngineAccess::Impl().rng.Below(span)));
 }
 
 float Random::value() {
   // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
-  return static_cast<float>(Engine::Get().impl().rng.Next() >> 8) / 16777215.0f;
+  return static_cast<float>(EngineAccess::Impl().rng.Next() >> 8) / 16777215.0f;
 }
 
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }

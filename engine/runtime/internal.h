@@ -4,10 +4,13 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <queue>
+#include <string>
 #include <vector>
 
+#include "engine/runtime/context.h"
 #include "platform/engine.h"
 
 namespace eng {
@@ -75,8 +78,23 @@ struct ConditionEntry {
   std::function<bool()> condition;
 };
 
+struct Prefab::Entry {
+  std::string path;
+  std::string name;
+  TemplateBuilder builder;
+};
+
 struct Engine::Impl {
+  // First: the handle table outlives everything below that may hold or release objects.
+  detail::HandleTable handles;
+  detail::StateSlots states;
+
   Engine* engine = nullptr;
+
+  // templates and scenes registered with this engine
+  std::map<std::string, Prefab::Entry, std::less<>> templates;
+  std::map<int, SceneBuilder> sceneBuilders;
+  Event<int> sceneLoaded;
 
   // time
   float delta = 0.0f;
@@ -122,6 +140,12 @@ struct Engine::Impl {
   void DoSceneLoad(int index);
 };
 
+// The engine's own code reaches the running engine's insides through here.
+struct EngineAccess {
+  static Engine::Impl& Impl() { return *Engine::Get().impl_; }
+  static Engine::Impl& Impl(Engine& e) { return *e.impl_; }
+};
+
 // Lifecycle operations shared by the scene code and the frame loop.
 struct SceneAccess {
   static void Activate(GameObject& root);    // root just became active in the hierarchy
@@ -146,6 +170,7 @@ struct SceneAccess {
 void DetachRoutine(detail::RoutineCtl& ctl);
 
 namespace detail {
+void InstallHandles(HandleTable* table);  // nullptr: none (no engine)
 void ResumeRoutine(const std::shared_ptr<RoutineCtl>& ctl, std::coroutine_handle<> h);
 void StopRoutineCtl(RoutineCtl& ctl);
 }  // namespace detail

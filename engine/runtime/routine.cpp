@@ -4,7 +4,7 @@
 namespace eng {
 
 namespace {
-Engine::Impl& Impl() { return Engine::Get().impl(); }
+Engine::Impl& Impl() { return EngineAccess::Impl(); }
 
 std::shared_ptr<detail::RoutineCtl> CtlOf(Routine::Handle h) {
   return h.promise().ctl->shared_from_this();

@@ -232,7 +232,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   GameObject& o = *object_;
   bool was = o.activeInHierarchy_;
   SceneAccess::RefreshActive(o);
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   if (impl.buildDepth > 0) {
     SceneAccess::NoteTouched(o);
     return;
@@ -252,7 +252,7 @@ void GameObject::SetActive(bool on) {
   bool was = activeInHierarchy_;
   active_ = on;
   SceneAccess::RefreshActive(*this);
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   if (impl.buildDepth > 0) {
     SceneAccess::NoteTouched(*this);
     return;
@@ -305,7 +305,7 @@ const std::string& Component::name() const { return object_->name(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   if (impl.buildDepth > 0) {
     SceneAccess::NoteTouched(*object_);
     return;
@@ -360,7 +360,7 @@ void DetachRoutine(detail::RoutineCtl& ctl) {
 
 void detail::ComponentAdded(Component& c) {
   GameObject& o = *c.object_;
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   if (impl.buildDepth > 0) {
     SceneAccess::NoteTouched(o);
     return;
@@ -389,7 +389,7 @@ void SceneAccess::EnableComponent(Component& c) {
     AddToLists(c);
   } else if (!c.startQueued_) {
     c.startQueued_ = true;
-    Engine::Get().impl().pendingStart.emplace_back(&c);
+    EngineAccess::Impl().pendingStart.emplace_back(&c);
   }
 }
 
@@ -402,7 +402,7 @@ void SceneAccess::DisableComponent(Component& c) {
 }
 
 void SceneAccess::AddToLists(Component& c) {
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   for (int i = 0; i < 3; ++i) {
     if (!(c.hooks_ & (1 << i)) || c.listIndex_[i] >= 0) continue;
     c.listIndex_[i] = static_cast<int32_t>(impl.lists[i].items.size());
@@ -411,7 +411,7 @@ void SceneAccess::AddToLists(Component& c) {
 }
 
 void SceneAccess::RemoveFromLists(Component& c) {
-  auto& impl = Engine::Get().impl();
+  auto& impl = EngineAccess::Impl();
   for (int i = 0; i < 3; ++i) {
     if (c.listIndex_[i] < 0) continue;
     impl.lists[i].items[static_cast<size_t>(c.listIndex_[i])] = nullptr;
@@ -441,7 +441,7 @@ void SceneAccess::EnableObject(GameObject& o) {
 void SceneAccess::NoteTouched(GameObject& o) {
   if (o.pendingBuild_) return;  // made by this build, or noted already
   o.pendingBuild_ = true;
-  Engine::Get().impl().touched.emplace_back(&o);
+  EngineAccess::Impl().touched.emplace_back(&o);
 }
 
 void SceneAccess::Activate(GameObject& root) {
@@ -535,7 +535,7 @@ GameObject& SceneAccess::Create(std::string name, Transform* parent) {
     scene.roots_.push_back(&o);
   }
   RefreshActive(o);
-  auto& impl = e.impl();
+  auto& impl = EngineAccess::Impl(e);
   if (impl.buildDepth > 0) {
     o.pendingBuild_ = true;
     impl.built.emplace_back(&o);

@@ -23,7 +23,7 @@ TweenRunner::~TweenRunner() {
 
 TweenRunner* TweenRunner::Instance() { return g_runner; }
 
-void TweenRunner::Tweens(float dt, float unscaledDt) { impl_->Step(dt, unscaledDt); }
+void TweenRunner::Animate(float dt, float unscaledDt) { impl_->Step(dt, unscaledDt); }
 
 void TweenRunner::SceneUnloading() { impl_->KillOwnerless(); }
 

@@ -22,7 +22,7 @@ class TweenRunner : public FrameModule {
   // The installed runner, or nullptr.
   static TweenRunner* Instance();
 
-  void Tweens(float dt, float unscaledDt) override;
+  void Animate(float dt, float unscaledDt) override;
   void SceneUnloading() override;
 
   // Slots held by live and not yet reclaimed tweens, nested ones included (pool growth checks).

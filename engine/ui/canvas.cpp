@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/context.h"
 #include "engine/ui/internal.h"
 
 namespace eng {
@@ -107,10 +108,7 @@ void Canvas::ForceUpdateCanvases() { UISystem::Get().Update(); }
 
 // ---- the pass ---------------------------------------------------------------------------------
 
-UISystem& UISystem::Get() {
-  static UISystem s;
-  return s;
-}
+UISystem& UISystem::Get() { return EngineState<UISystem>(); }
 
 void UISystem::Clear() {
   trees_.clear();

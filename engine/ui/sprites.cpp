@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/runtime/context.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui_sprites.h"
@@ -446,10 +447,7 @@ struct Registry {
   }
 };
 
-Registry& Reg() {
-  static Registry r;
-  return r;
-}
+Registry& Reg() { return EngineState<Registry>(); }
 
 }  // namespace
 

@@ -110,6 +110,7 @@ TEST(MeshBuilderTest, PrimitivesAreWellFormedFlatAndOutward) {
 }
 
 TEST(MeshBuilderTest, PrimitiveCacheSharesIdenticalShapes) {
+  HeadlessRunner runner;  // the cache belongs to the engine
   Primitives::ClearCache();
   auto a = Primitives::Box(Vec3(1, 2, 3));
   auto b = Primitives::Box(Vec3(1, 2, 3));

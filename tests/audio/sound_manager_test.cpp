@@ -15,6 +15,7 @@
 #include "engine/prefs/memory_prefs.h"
 #include "engine/tween/tween_runner.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 #include "toolkit/object_pool.h"
 
 using namespace eng;
@@ -24,14 +25,10 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Prefs::Install(&store);
     DesktopHaptics::Default().Clear();
     RegisterSoundTemplates();
   }
-  void TearDown() override {
-    runner.engine().Clear();
-    Prefs::Install(nullptr);
-  }
+  void TearDown() override { runner.engine().Clear(); }
   SoundManager& MakeManager() {
     GameObject* o = Instantiate(Resources::Load(SoundPaths::SoundManager));
     return *o->GetComponent<SoundManager>();
@@ -56,6 +53,7 @@ class SoundManagerTest : public ::testing::Test {
   }
 
   MemoryPrefs store;
+  gstest::GameScope scope{store};
   Sprite on{"sound_on"}, off{"sound_off"};
   HeadlessRunner runner{1, 0.01f};
   AudioSystem audio{runner.engine()};
@@ -73,7 +71,7 @@ TEST_F(SoundManagerTest, SwitchIsReadFromTheStoreAndShownOnTheIcon) {
   for (const Case& c :
        {Case{false, 0, true}, Case{true, 0, true}, Case{true, 1, false}, Case{true, 7, false}}) {
     MemoryPrefs fresh;
-    Prefs::Install(&fresh);
+    PrefStoreScope freshScope(fresh);
     if (c.stored) Prefs::SetInt("isSound", c.value);
     Image& icon = MakeIcon();
     SoundManager& m = MakeManager();
@@ -81,7 +79,6 @@ TEST_F(SoundManagerTest, SwitchIsReadFromTheStoreAndShownOnTheIcon) {
     EXPECT_EQ(SoundManager::isSound, c.soundOn) << c.stored << " " << c.value;
     EXPECT_EQ(icon.sprite, c.soundOn ? &on : &off) << c.stored << " " << c.value;
     runner.engine().Clear();
-    Prefs::Install(&store);
   }
 }
 

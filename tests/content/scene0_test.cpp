@@ -38,6 +38,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/game_scope.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
@@ -53,11 +54,7 @@ namespace {
 
 class Scene0 : public ::testing::Test {
  protected:
-  void SetUp() override { Prefs::Install(&store); }
-  void TearDown() override {
-    session.reset();
-    Prefs::Install(nullptr);
-  }
+  void TearDown() override { session.reset(); }
   void Load() {
     session = std::make_unique<sim::Session>(1, 60);
     session->LoadScene0();
@@ -66,6 +63,7 @@ class Scene0 : public ::testing::Test {
   static LevelView& Level() { return *Controller::self->levelController->currentLevelView; }
 
   MemoryPrefs store;
+  gstest::GameScope scope{store};
   std::unique_ptr<sim::Session> session;
 };
 

@@ -5,10 +5,11 @@
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 TEST(Keys, FreshInstallDefaultsAndCreatedKeys) {
   eng::MemoryPrefs store;
-  eng::Prefs::Install(&store);
+  gstest::GameScope scope(store);
   EXPECT_EQ(eng::Prefs::GetInt(Keys::VIRTUAL_CURRENCY), 0);
   EXPECT_EQ(eng::Prefs::GetInt(Keys::Level), 0);
   EXPECT_EQ(Keys::ItemInUse(Keys::Lift), "Lift1");
@@ -24,5 +25,4 @@ TEST(Keys, FreshInstallDefaultsAndCreatedKeys) {
   EXPECT_FALSE(Keys::IsOwned("Bag3"));
   EXPECT_EQ(AnimationHash::Run, eng::NameHash("Run"));
   EXPECT_EQ(CONSTANT::LEADERBOARD_ID.size(), 18u);
-  eng::Prefs::Install(nullptr);
 }

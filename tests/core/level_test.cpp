@@ -7,13 +7,13 @@
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 using eng::Prefs;
 
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Prefs::Install(&store);
     eng::GameObject& o = eng::CreateObject("controllers");
     Controller& c = o.AddComponent<Controller>();
     level = &o.AddComponent<LevelController>();
@@ -21,8 +21,8 @@ class LevelTest : public ::testing::Test {
     c.levelController = level;
     c.environmentController = env;
   }
-  void TearDown() override { Prefs::Install(nullptr); }
   eng::MemoryPrefs store;
+  gstest::GameScope scope{store};
   eng::HeadlessRunner runner;
   LevelController* level = nullptr;
   EnvironmentController* env = nullptr;

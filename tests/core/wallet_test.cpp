@@ -6,12 +6,12 @@
 #include "core/store_manager.h"
 #include "engine/prefs/memory_prefs.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 class WalletTest : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Prefs::Install(&store); }
-  void TearDown() override { eng::Prefs::Install(nullptr); }
   eng::MemoryPrefs store;
+  gstest::GameScope scope{store};
   const std::string coin = "VIRTUAL_CURRENCY";
 };
 

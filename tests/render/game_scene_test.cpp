@@ -7,6 +7,7 @@
 #include "engine/prefs/memory_prefs.h"
 #include "platform/prefs.h"
 #include "render_fixture.h"
+#include "tests/support/game_scope.h"
 
 namespace {
 
@@ -15,13 +16,10 @@ class GameSceneTest : public rt::RenderTest {
   void SetUp() override {
     ASSERT_NE(window_, nullptr) << "no offscreen GL window (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
     ASSERT_NE(renderer_, nullptr);
-    eng::Prefs::Install(&store_);
-    content::RegisterAll();
   }
   void TearDown() override {
     module_.reset();
     game_.reset();
-    eng::Prefs::Install(nullptr);
   }
   // A fresh engine with the game's modules (UI layout before drawing), then scene 0.
   void Start() {
@@ -29,6 +27,7 @@ class GameSceneTest : public rt::RenderTest {
     eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
     module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
+    content::RegisterAll();
     game_->engine().LoadSceneNow(0);
   }
   eng::Picture RunAndRead(double seconds) {
@@ -48,6 +47,7 @@ class GameSceneTest : public rt::RenderTest {
   }
 
   eng::MemoryPrefs store_;
+  gstest::GameScope scope_{store_};
   std::unique_ptr<eng::GameRunner> game_;
 };
 

@@ -42,7 +42,7 @@ struct Spawner : Component {
 struct PhaseModule : FrameModule {
   void Input() override { g_log.push_back("module.Input"); }
   void PhysicsStep(float) override { g_log.push_back("module.PhysicsStep"); }
-  void Tweens(float, float) override { g_log.push_back("module.Tweens"); }
+  void Animate(float, float) override { g_log.push_back("module.Animate"); }
   void Render() override { g_log.push_back("module.Render"); }
 };
 
@@ -155,7 +155,7 @@ TEST_F(LifecycleTest, FramePhaseOrder) {
   runner.Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"module.Input", "r.Start", "r.FixedUpdate",
                                               "module.PhysicsStep", "r.Update", "routine.next",
-                                              "module.Tweens", "r.LateUpdate", "module.Render",
+                                              "module.Animate", "r.LateUpdate", "module.Render",
                                               "routine.endOfFrame"}));
   runner.engine().RemoveModule(&mod);
 }

@@ -115,6 +115,7 @@ TEST_F(GraphicTest, NineSliceKeepsBordersAndAspectIsKept) {
 }
 
 TEST(SpriteAtlasTest, EveryBuiltInSpriteHasARegionWithPixels) {
+  HeadlessRunner runner;  // the atlas belongs to the engine
   const char* names[] = {"panel",    "panel_outline", "circle",        "ring",
                          "knob",     "coin",          "icon_sound_on", "icon_sound_off",
                          "arrow_up", "arrow_down",    "arrow_left",    "arrow_right",

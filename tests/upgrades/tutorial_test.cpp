@@ -5,6 +5,7 @@
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 #include "upgrades/tutorial_controller.h"
 
 using namespace eng;
@@ -12,9 +13,6 @@ using namespace eng;
 namespace {
 class TutorialTest : public ::testing::Test {
  protected:
-  void SetUp() override { Prefs::Install(&store); }
-  void TearDown() override { Prefs::Install(nullptr); }
-
   // Builds `cycleCount` cycles of four hint objects and starts the controller.
   void Build(int cycleCount) {
     BuildScope([&] {
@@ -42,6 +40,7 @@ class TutorialTest : public ::testing::Test {
   }
 
   MemoryPrefs store;
+  gstest::GameScope scope{store};
   HeadlessRunner runner;
   TutorialController* controller = nullptr;
   TutorialView* views[2][4] = {};

@@ -1,0 +1,32 @@
+#include "core/game_statics.h"
+
+#include "audio/sound_manager.h"
+#include "audio/ui_sound.h"
+#include "core/controller.h"
+#include "core/global_data.h"
+#include "toolkit/dont_destroy.h"
+#include "toolkit/time_manager.h"
+#include "upgrades/camera_controller.h"
+#include "upgrades/popup_state.h"
+#include "upgrades/ui_game_play_currency.h"
+
+void ResetGameStatics() {
+  GlobalData::isInPreGame = false;
+  GlobalData::isInGamePlay = false;
+  GlobalData::isGameOver = false;
+  GlobalData::isInPause = false;
+  GlobalData::isReviveTaken = false;
+  GlobalData::isInPurchasePage = false;
+  GlobalData::isToMove = false;
+  PopUpState::workerUpgradeShown = false;
+  PopUpState::playerUpgradeShown = false;
+  PopUpState::liftUpgradeShown = false;
+  SoundManager::isSound = true;
+  Controller::self.reset();
+  SoundManager::Instance.reset();
+  UISound::Instance.reset();
+  DontDestroy::Instance.reset();
+  TimeManager::Instance.reset();
+  DiamondDemoView::Instance.reset();
+  UIGamePlayCurrency::Instance.reset();
+}

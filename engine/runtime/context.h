@@ -1,0 +1,72 @@
+// Per-engine state of the engine's subsystems (registries, lists, settings): everything the engine
+// keeps lives in the Engine object and goes with it, so a second engine starts clean.
+//
+//   struct Registry { ... };
+//   Registry& r = EngineState<Registry>();   // created on first use by this engine
+//
+// States are destroyed when their engine is, after every scene object, newest first. A state's
+// type must be default-constructible; call only while an engine exists.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+namespace detail {
+
+struct StateBox {
+  virtual ~StateBox() = default;
+};
+
+template <class T>
+struct StateOf final : StateBox {
+  T value;
+};
+
+// A small number per state type, the same for every engine of the process.
+int NextStateId();
+template <class T>
+int StateId() {
+  static const int id = NextStateId();
+  return id;
+}
+
+// The running engine's state slots, indexed by StateId.
+struct StateSlots {
+  std::vector<StateBox*> byId;
+  std::vector<std::unique_ptr<StateBox>> owned;  // in creation order
+  ~StateSlots();
+  void Clear();  // newest first
+};
+StateSlots& CurrentStateSlots();
+
+}  // namespace detail
+
+template <class T>
+T& EngineState() {
+  detail::StateSlots& slots = detail::CurrentStateSlots();
+  const int id = detail::StateId<T>();
+  if (static_cast<size_t>(id) < slots.byId.size() && slots.byId[id])
+    return static_cast<detail::StateOf<T>*>(slots.byId[id])->value;
+  auto box = std::make_unique<detail::StateOf<T>>();
+  T& value = box->value;
+  if (slots.byId.size() <= static_cast<size_t>(id)) slots.byId.resize(id + 1, nullptr);
+  slots.byId[id] = box.get();
+  slots.owned.push_back(std::move(box));
+  return value;
+}
+
+// The state if this engine has made it already, else nullptr (no engine: nullptr too).
+template <class T>
+T* FindEngineState() {
+  if (!Engine::Exists()) return nullptr;
+  detail::StateSlots& slots = detail::CurrentStateSlots();
+  const int id = detail::StateId<T>();
+  if (static_cast<size_t>(id) >= slots.byId.size() || !slots.byId[id]) return nullptr;
+  return &static_cast<detail::StateOf<T>*>(slots.byId[id])->value;
+}
+
+}  // namespace eng
