@@ -8,10 +8,12 @@
 #include <string>
 
 #include "app/sim/session.h"
+#include "content/register.h"
 #include "core/constants.h"
 #include "engine/prefs/memory_prefs.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/ui_sprites.h"
 
 namespace {
 
@@ -53,12 +55,15 @@ void BM_Shafts(benchmark::State& state) {
 }
 BENCHMARK(BM_Shafts)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Building scene 0 in a fresh engine (the first load of a run).
+// Building scene 0 in a fresh engine whose start-up work (content registration, the sprite
+// atlas) is done: the first load of a run.
 void BM_Scene0Load(benchmark::State& state) {
   Store store(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto s = std::make_unique<sim::Session>(1, 60);
+    content::RegisterAll();
+    benchmark::DoNotOptimize(eng::Sprites::Get("white"));
     state.ResumeTiming();
     s->LoadScene0();
     state.PauseTiming();
@@ -67,6 +72,21 @@ void BM_Scene0Load(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Scene0Load)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A fresh engine's start-up work before its first scene: the engine, its modules, registering the
+// game's content and building the sprite atlas.
+void BM_EngineStart(benchmark::State& state) {
+  Store store(0);
+  for (auto _ : state) {
+    auto s = std::make_unique<sim::Session>(1, 60);
+    content::RegisterAll();
+    benchmark::DoNotOptimize(eng::Sprites::Get("white"));
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond);
 
 // Reloading scene 0 after it has run a few seconds (its workers out), as replay and revive do:
 // the old scene torn down and the new one built.
