@@ -178,19 +178,17 @@ void BuildAxe(GameObject& root, int level) {
   const auto& axes = tuning::Axes();
   const int i = std::clamp(level, 1, static_cast<int>(axes.size())) - 1;
   root.AddComponent<ToolView>().capacity = axes[static_cast<size_t>(i)].capacity;
-  static std::vector<std::shared_ptr<const Mesh>> meshes;
-  if (meshes.empty())
-    for (size_t k = 0; k < axes.size(); ++k) meshes.push_back(AxeMesh(static_cast<int>(k) + 1));
-  look::Draw(root, meshes[static_cast<size_t>(i)], nullptr);
+  look::Draw(root,
+             Primitives::Shared("Axe" + std::to_string(i + 1), [i] { return AxeMesh(i + 1); }),
+             nullptr);
 }
 
 void BuildBag(GameObject& root, int level) {
   const auto& bags = tuning::Bags();
   const int i = std::clamp(level, 1, static_cast<int>(bags.size())) - 1;
-  static std::vector<std::shared_ptr<const Mesh>> meshes;
-  if (meshes.empty())
-    for (size_t k = 0; k < bags.size(); ++k) meshes.push_back(BagMesh(static_cast<int>(k) + 1));
-  look::Draw(root, meshes[static_cast<size_t>(i)], nullptr);
+  look::Draw(root,
+             Primitives::Shared("Bag" + std::to_string(i + 1), [i] { return BagMesh(i + 1); }),
+             nullptr);
   BagView& bag = root.AddComponent<BagView>();
   bag.capacity = bags[static_cast<size_t>(i)].capacity;
   GameObject& heap =

@@ -45,26 +45,20 @@ std::shared_ptr<const Mesh> CageMesh(int level) {
 }
 
 std::shared_ptr<const Mesh> LoadMesh(int stage) {
-  static std::vector<std::shared_ptr<const Mesh>> meshes;
-  if (meshes.empty()) {
+  const int s = std::clamp(stage, 0, kStages - 1);
+  return Primitives::Shared("LiftLoad" + std::to_string(s), [s] {
     auto nugget = Primitives::Sphere(0.5f, 7, 4);
-    for (int s = 0; s < kStages; ++s) {
-      const float h = 0.12f + 0.1f * static_cast<float>(s);
-      meshes.push_back(look::Combine(
-          "Load", {Part{nugget, {0, h * 0.5f, 0}, {}, Vec3(0.8f, h, 0.7f), pal::gold},
-                   Part{nugget, {-0.18f, h * 0.85f, 0.1f}, {}, Vec3(0.22f), pal::goldDeep},
-                   Part{nugget, {0.16f, h * 0.8f, -0.12f}, {}, Vec3(0.2f), pal::gold}}));
-    }
-  }
-  return meshes[static_cast<size_t>(std::clamp(stage, 0, kStages - 1))];
+    const float h = 0.12f + 0.1f * static_cast<float>(s);
+    return look::Combine("Load",
+                         {Part{nugget, {0, h * 0.5f, 0}, {}, Vec3(0.8f, h, 0.7f), pal::gold},
+                          Part{nugget, {-0.18f, h * 0.85f, 0.1f}, {}, Vec3(0.22f), pal::goldDeep},
+                          Part{nugget, {0.16f, h * 0.8f, -0.12f}, {}, Vec3(0.2f), pal::gold}});
+  });
 }
 
-const std::shared_ptr<const Mesh>& CageOf(int level) {
-  static std::vector<std::shared_ptr<const Mesh>> meshes;
-  if (meshes.empty())
-    for (size_t i = 0; i < tuning::Lifts().size(); ++i)
-      meshes.push_back(CageMesh(static_cast<int>(i) + 1));
-  return meshes[static_cast<size_t>(std::clamp(level, 1, static_cast<int>(meshes.size())) - 1)];
+std::shared_ptr<const Mesh> CageOf(int level) {
+  const int l = std::clamp(level, 1, static_cast<int>(tuning::Lifts().size()));
+  return Primitives::Shared("LiftCage" + std::to_string(l), [l] { return CageMesh(l); });
 }
 
 // The load pictures inside a cage: stage 0 is a thin layer, stage 3 a full heap.

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -111,6 +112,10 @@ class Primitives {
   static std::shared_ptr<const Mesh> Cone(float radius = 0.5f, float height = 1.0f,
                                           int segments = 12);
   static std::shared_ptr<const Mesh> Quad(const Vec2& size = Vec2(1.0f));
+  // A composite mesh built once per engine and kept under `key` (content's models): the first call
+  // with a key builds it, later ones return the same mesh.
+  static std::shared_ptr<const Mesh> Shared(
+      std::string_view key, const std::function<std::shared_ptr<const Mesh>()>& build);
   static size_t cacheSize();
   static void ClearCache();
 };

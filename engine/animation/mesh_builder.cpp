@@ -176,6 +176,7 @@ namespace {
 
 struct MeshCache {
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+  std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> shared;
 };
 std::map<std::string, std::shared_ptr<const Mesh>>& Cache() {
   return EngineState<MeshCache>().meshes;
@@ -223,6 +224,18 @@ std::shared_ptr<const Mesh> Primitives::Quad(const Vec2& s) {
   return Cached("quad", {s.x, s.y}, [&] { return MeshBuilder::Quad(s); });
 }
 size_t Primitives::cacheSize() { return Cache().size(); }
-void Primitives::ClearCache() { Cache().clear(); }
+void Primitives::ClearCache() {
+  Cache().clear();
+  EngineState<MeshCache>().shared.clear();
+}
+
+std::shared_ptr<const Mesh> Primitives::Shared(
+    std::string_view key, const std::function<std::shared_ptr<const Mesh>()>& build) {
+  auto& shared = EngineState<MeshCache>().shared;
+  if (auto it = shared.find(key); it != shared.end()) return it->second;
+  std::shared_ptr<const Mesh> mesh = build();
+  shared.emplace(std::string(key), mesh);
+  return mesh;
+}
 
 }  // namespace eng
