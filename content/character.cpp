@@ -258,7 +258,7 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   move.pv = &body;
   ClimbView& climb = root.AddComponent<ClimbView>();
   climb.playerView = &body;
-  climb.GroundMask = Layers::Mask(kColumnGroundLayer);
+  climb.GroundMask = Layers::Mask(Layers::ColumnGround);
   body.climbView = &climb;
   SelfPlayerView& self = root.AddComponent<SelfPlayerView>();
   self.playerView = &body;

@@ -139,8 +139,11 @@ void BuildScene0() {
   EffectController& effects = Child<EffectController>(lt, "EffectController");
   ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");
   pool.noOfPreloadObjects = tuning::kEffectPreload;
-  pool.prefabs = {Resources::Load(Paths::Sparks), Resources::Load(Paths::GoldBurst),
-                  Resources::Load(Paths::PointPopUp), Resources::Load(Paths::SoldPopUp)};
+  pool.prefabs.resize(PooledEffect::Count);
+  pool.prefabs[PooledEffect::StrikeSparks] = Resources::Load(Paths::Sparks);
+  pool.prefabs[PooledEffect::GoldBurst] = Resources::Load(Paths::GoldBurst);
+  pool.prefabs[PooledEffect::PointPopUp] = Resources::Load(Paths::PointPopUp);
+  pool.prefabs[PooledEffect::SoldPopUp] = Resources::Load(Paths::SoldPopUp);
   effects.pool = &pool;
   c.effectController = &effects;
   TutorialController& tutorial = Child<TutorialController>(lt, "TutorialController");
@@ -156,12 +159,12 @@ void BuildScene0() {
   GameObject& shafts = look::Node("Shafts", lvt, L::kShaftParent);
   GameObject& shaft0Obj =
       look::Node("Shaft0", &shafts.transform(),
-                 {UpgradeController::kShaftX, L::kShaft0Y, UpgradeController::kShaftZ});
+                 {ShaftPlacement::kX, ShaftPlacement::kFirstY, ShaftPlacement::kZ});
   ShaftView& shaft0 = BuildShaft(shaft0Obj, 0);
   GameObject& surfaceObj = look::Node("Surface", lvt);
   SurfaceParts surface = BuildSurface(surfaceObj, shaft0);
   GameObject& liftObj = look::Node("Lift", lvt, {L::kLiftX, 0.0f, L::kLiftZ});
-  const float shaft0Y = L::kShaftParent.y + L::kShaft0Y;
+  const float shaft0Y = L::kShaftParent.y + ShaftPlacement::kFirstY;
   LiftView& lift = BuildLift(liftObj, shaft0Y);
   lift.particlePoint = surface.cartPoint;
   if (lift.goldEffectView) lift.goldEffectView->target = surface.cartPoint;

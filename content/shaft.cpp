@@ -167,7 +167,7 @@ std::shared_ptr<const Mesh> CrateMesh() {
 std::shared_ptr<const Mesh> TopLadderMesh() {
   static const auto mesh = [] {
     std::vector<Part> p;
-    LadderRungs(p, L::kCaveHeight, -L::kShaft0Y + 1.0f);
+    LadderRungs(p, L::kCaveHeight, -ShaftPlacement::kFirstY + 1.0f);
     return look::Combine("TopLadder", p);
   }();
   return mesh;
@@ -251,7 +251,8 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
 
   GameObject& ladder = look::Node("Ladder", t);
   ladder.SetLayer(Layers::Ladder);
-  AddBox(ladder, {L::kLadderX, 2.15f, L::kLadderZ}, {L::kLadderCatch, L::kShaftSpacing, 0.4f});
+  AddBox(ladder, {L::kLadderX, 2.15f, L::kLadderZ},
+         {L::kLadderCatch, ShaftPlacement::kSpacing, 0.4f});
   LadderCollider& lc = ladder.AddComponent<LadderCollider>();
   lc.shaftView = &shaft;
   BuildLadderPoints(ladder, {L::kLadderX, 0.3f, L::kClimbZ}, L::kStepOff);
@@ -275,7 +276,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   GameObject& top = look::Piece("TopLadder", t, TopLadderMesh());
   shaft.topLadder = &top;
   GameObject& soil = look::Piece("BottomSoil", t, SoilMesh());
-  soil.SetLayer(kColumnGroundLayer);
+  soil.SetLayer(Layers::ColumnGround);
   AddBox(soil, {L::kLadderX, -L::kSlab * 0.5f, (L::kBack + L::kLadderHoleFront) * 0.5f},
          {2 * L::kLadderHalfWidth, L::kSlab, L::kLadderHoleFront - L::kBack});
   soil.SetActive(false);

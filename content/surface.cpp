@@ -25,7 +25,8 @@ namespace content {
 
 namespace {
 
-constexpr float kGroundBottom = L::kShaft0Y + L::kCaveHeight;  // the starting shaft's ceiling
+constexpr float kGroundBottom =
+    ShaftPlacement::kFirstY + L::kCaveHeight;  // the starting shaft's ceiling
 
 void AddBox(GameObject& o, Vec3 center, Vec3 size, bool trigger = false) {
   BoxCollider& c = o.AddComponent<BoxCollider>();
@@ -220,7 +221,7 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   // The top of the ladder column: stepping off here puts the miner at the surface.
   GameObject& ladder = look::Node("TopLadder", t);
   ladder.SetLayer(Layers::Ladder);
-  const float bottom = L::kShaft0Y + L::kShaftSpacing - 0.5f;
+  const float bottom = ShaftPlacement::kFirstY + ShaftPlacement::kSpacing - 0.5f;
   AddBox(ladder, {L::kLadderX, (bottom + 6.0f) * 0.5f, L::kLadderZ},
          {L::kLadderCatch, 6.0f - bottom, 0.4f});
   LadderCollider& lc = ladder.AddComponent<LadderCollider>();

@@ -1,8 +1,8 @@
 #include "mine/lift_view.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
 #include "mine/collection_box_view.h"
@@ -122,7 +122,7 @@ void LiftView::FillFinish() {
 void LiftView::Unload() {
   for (auto& s : stages) mine::SetShown(s, false);
   if (!stages.empty()) mine::SetShown(stages[0], true);
-  const int sold = static_cast<int>(std::trunc(currentValue));
+  const int sold = static_cast<int>(WholeGold(currentValue));
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, sold);
   UIGamePlayCurrency::UpdateCurrency(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY));
   if (CurrencyController* c = mine::Currency()) c->DecreaseGold(sold);

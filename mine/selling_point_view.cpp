@@ -10,11 +10,6 @@
 
 using namespace eng;
 
-namespace {
-constexpr int kGoldBurst = 1;
-constexpr int kSoldPopUp = 3;
-}  // namespace
-
 void SellingPointView::Awake() { Subscribe(); }
 
 // The level may have been built after this object; try once more before the first frame.
@@ -38,14 +33,15 @@ void SellingPointView::OnReadyToUnload() {
 }
 
 void SellingPointView::LoadCart() {
-  mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()), kGoldBurst);
+  mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()),
+                   PooledEffect::GoldBurst);
   mine::SetShown(fullCart, true);
   mine::SetShown(coinEffect, true);
   LevelView* level = mine::Level();
   LiftView* lift = mine::Lift();
   if (level && lift)
-    ShowPointPopUp(mine::WorldPosition(level->unloadPoint, transform().position()), kSoldPopUp,
-                   "+" + FloatText(lift->currentValue));
+    ShowPointPopUp(mine::WorldPosition(level->unloadPoint, transform().position()),
+                   PooledEffect::SoldPopUp, "+" + FloatText(lift->currentValue));
   if (isActiveAndEnabled()) StartRoutine(PlayCart());
 }
 

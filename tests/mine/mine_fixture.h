@@ -38,6 +38,7 @@
 #include "ui/ui_controller.h"
 #include "upgrades/new_shaft_button_view.h"
 #include "upgrades/point_pop_up_view.h"
+#include "upgrades/shaft_placement.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -170,9 +171,11 @@ class MineFixture : public ::testing::Test {
       eng::GameObject& poolObj = Child(c, "Effects");
       pool = &poolObj.AddComponent<ObjectPool>();
       pool->noOfPreloadObjects = 2;
-      for (const char* p :
-           {"Tests/Mine/Sparks", "Tests/Mine/Burst", "Tests/Mine/PopUp", "Tests/Mine/SoldPopUp"})
-        pool->prefabs.push_back(eng::Resources::Load(p));
+      pool->prefabs.resize(PooledEffect::Count);
+      pool->prefabs[PooledEffect::StrikeSparks] = eng::Resources::Load("Tests/Mine/Sparks");
+      pool->prefabs[PooledEffect::GoldBurst] = eng::Resources::Load("Tests/Mine/Burst");
+      pool->prefabs[PooledEffect::PointPopUp] = eng::Resources::Load("Tests/Mine/PopUp");
+      pool->prefabs[PooledEffect::SoldPopUp] = eng::Resources::Load("Tests/Mine/SoldPopUp");
       auto& effects = c.AddComponent<EffectController>();
       effects.pool = pool;
       controller->effectController = &effects;
@@ -185,7 +188,8 @@ class MineFixture : public ::testing::Test {
       BuildLift(levelObj);
       BuildSellingPoint(levelObj);
 
-      eng::GameObject& first = Child(shafts, "Shaft", eng::Vec3(0.13f, kStartShaftY, 5.26f));
+      eng::GameObject& first =
+          Child(shafts, "Shaft", eng::Vec3(ShaftPlacement::kX, kStartShaftY, ShaftPlacement::kZ));
       BuildShaft(first, shaftTuning);
       ShaftView* s0 = first.GetComponent<ShaftView>();
       level->defaultShaft = s0;
