@@ -12,21 +12,16 @@
 #include "content/shaft.h"
 #include "content/surface.h"
 #include "content/tuning.h"
+#include "content/wiring.h"
 #include "core/constants.h"
 #include "core/controller.h"
 #include "core/currency_controller.h"
 #include "core/effect_controller.h"
 #include "core/game_controller.h"
 #include "core/level_controller.h"
-#include "mine/collection_box_view.h"
-#include "mine/gold_effect_view.h"
 #include "mine/gold_loader_view.h"
-#include "mine/ladder_collider.h"
-#include "mine/level_view.h"
-#include "mine/lift_rope_view.h"
 #include "mine/lift_view.h"
 #include "mine/player_controller.h"
-#include "mine/selling_point_view.h"
 #include "mine/shaft_view.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -152,9 +147,9 @@ void BuildScene0() {
   c.playerController = &players;
   Instantiate(Resources::Load(SoundPaths::SoundManager));
 
-  // The level: it must wake before the lift, the selling point and the player's miner.
+  // The level: its view wakes before the lift and the selling point, which are built under it
+  // (parents wake first) and check that it did.
   GameObject& levelObj = look::Node("Level", nullptr);
-  LevelView& level = levelObj.AddComponent<LevelView>();
   Transform* lvt = &levelObj.transform();
   GameObject& shafts = look::Node("Shafts", lvt, L::kShaftParent);
   GameObject& shaft0Obj =
@@ -165,21 +160,13 @@ void BuildScene0() {
   SurfaceParts surface = BuildSurface(surfaceObj, shaft0);
   GameObject& liftObj = look::Node("Lift", lvt, {L::kLiftX, 0.0f, L::kLiftZ});
   const float shaft0Y = L::kShaftParent.y + ShaftPlacement::kFirstY;
-  LiftView& lift = BuildLift(liftObj, shaft0Y);
-  lift.particlePoint = surface.cartPoint;
-  if (lift.goldEffectView) lift.goldEffectView->target = surface.cartPoint;
-  if (Transform* rope = liftObj.transform().Find("Rope"))
-    if (auto* view = rope->gameObject().GetComponent<LiftRopeView>())
-      view->ropeStartPoint = surface.headTop;
-  if (shaft0.collectionBoxView && shaft0.collectionBoxView->goldEffectView)
-    shaft0.collectionBoxView->goldEffectView->target = lift.liftParticlePoint;
-  level.topLadderCollider = surface.topLadder;
-  level.liftView = &lift;
-  level.sellingPointView = surface.sellingPoint;
-  level.unloadPoint = surface.soldPoint;
-  level.defaultShaft = &shaft0;
-  level.shaftParent = &shafts;
-  level.shaftViews = {Ref<ShaftView>(shaft0)};
+  LiftView& lift = BuildLift(liftObj, shaft0Y, *surface.headTop);
+  WireLevel(levelObj, {.shaftParent = shafts,
+                       .startingShaft = shaft0,
+                       .lift = lift,
+                       .sellingPoint = *surface.sellingPoint,
+                       .soldPoint = *surface.soldPoint,
+                       .topLadder = surface.topLadder});
 
   // The tutorial's first cycle: to the ladder, dig, empty the bag, sell. Entering the box's
   // zone shows the last step and finishes the cycle; the last zone hides itself when entered.

@@ -8,6 +8,7 @@
 #include "mine/collection_box_view.h"
 #include "mine/mine_locator.h"
 #include "mine/shaft_view.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "upgrades/ui_game_play_currency.h"
 
@@ -15,6 +16,8 @@ using namespace eng;
 
 void LiftView::Awake() {
   LevelView* level = mine::Level();
+  GS_CHECK(level, "LiftView on " << gameObject().name()
+                                 << " woke before the level view: build it under the level");
   if (level) currentShaft = level->defaultShaft;
   if (Prefs::GetInt(Keys::FirstTImeLift) > 0 && minCapacity > capacity) capacity = minCapacity;
   if (level) {

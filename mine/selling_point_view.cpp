@@ -5,6 +5,7 @@
 #include "mine/lift_view.h"
 #include "mine/mine_locator.h"
 #include "platform/animation.h"
+#include "platform/log.h"
 #include "upgrades/point_pop_up_view.h"
 #include "upgrades/tutorial_controller.h"
 
@@ -12,8 +13,13 @@ using namespace eng;
 
 void SellingPointView::Awake() { Subscribe(); }
 
-// The level may have been built after this object; try once more before the first frame.
-void SellingPointView::Start() { Subscribe(); }
+// The lift may have been built after this object; by the first frame it must be there.
+void SellingPointView::Start() {
+  Subscribe();
+  GS_CHECK(readyToUnload_.connected(),
+           "SellingPointView on " << gameObject().name()
+                                  << " found no lift by its first frame: build the lift with it");
+}
 
 void SellingPointView::Subscribe() {
   if (readyToUnload_.connected()) return;
