@@ -73,6 +73,9 @@ struct AnimationHash {
 namespace Layers {
 inline constexpr int Character = 6;
 inline constexpr int CharacterPassThrough = 7;  // collides neither with itself nor with 6
+// The floor at the foot of the ladder column (the deepest shaft's bottom soil): the only thing
+// the climbing ground check looks for, so a climber passes every shaft floor on the way down.
+inline constexpr int ColumnGround = 8;
 inline constexpr int Ladder = 9;
 inline constexpr int Rock = 10;
 inline constexpr int Tutorial = 11;

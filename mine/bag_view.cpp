@@ -1,8 +1,8 @@
 #include "mine/bag_view.h"
 
-#include <cmath>
 #include <string>
 
+#include "core/cmath.h"
 #include "core/currency_controller.h"
 #include "mine/character_view.h"
 #include "mine/lift_view.h"
@@ -32,9 +32,9 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
     currentValue += toolView->capacity;
     PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
     if (body && body->self) {
-      ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f), 2,
-                     "+" + CurrencyController::NumberFormat(
-                               static_cast<int64_t>(std::trunc(toolView->capacity))));
+      ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f),
+                     PooledEffect::PointPopUp,
+                     "+" + CurrencyController::NumberFormat(WholeGold(toolView->capacity)));
     }
   }
   if (capacity == currentValue) {

@@ -37,7 +37,7 @@ class LiftView : public eng::Component {
   eng::Ref<eng::GameObject> particlePoint;      // at the cart: where the load flies
   eng::Ref<eng::GameObject> liftParticlePoint;  // on the lift: where the boxes' gold flies
 
-  // Wakes after the level view.
+  // Needs the level view awake (checked): build the lift under the level, or after it.
   void Awake() override;
   void OnDisable() override;
 

@@ -8,6 +8,7 @@
 #include "mine/mine_locator.h"
 #include "mine/player_view.h"
 #include "mine/selling_point_view.h"
+#include "platform/log.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/tutorial_controller.h"
 
@@ -15,6 +16,10 @@ using namespace eng;
 
 void SelfPlayerView::Awake() {
   if (!playerView) playerView = GetComponent<PlayerView>();
+  // Digging reads this physics step's forward ray.
+  GS_CHECK(!playerView || mine::HooksRunBefore(*playerView, *this),
+           "SelfPlayerView on " << gameObject().name()
+                                << " runs before its PlayerView: add the body first");
 }
 
 void SelfPlayerView::OnEnable() { Subscribe(); }

@@ -17,7 +17,8 @@ class SellingPointView : public eng::Component {
   eng::Ref<eng::Animation> animation;       // the cart's; its default clip plays at each sale
   eng::Ref<eng::GameObject> tutorial;       // hint shown when a full lift arrives (after cycle 0)
 
-  // Wakes after the level view and the lift.
+  // Subscribes to the lift's arrival; the lift may wake after this view, but must exist by its
+  // first frame (checked in Start).
   void Awake() override;
   void Start() override;
   void OnDisable() override;

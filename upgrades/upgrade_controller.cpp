@@ -13,6 +13,7 @@
 #include "mine/mine_locator.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
+#include "upgrades/shaft_placement.h"
 
 using namespace eng;
 
@@ -85,18 +86,18 @@ ShaftView* UpgradeController::AddNewShaft(int index) {
     if (shaft->collectionBoxView && shaft->collectionBoxView->goldEffectView && lift)
       shaft->collectionBoxView->goldEffectView->target = lift->liftParticlePoint;
     mine::SetShown(shaft->newShaftButton, false);
-    float y = kFirstShaftY;
+    float y = ShaftPlacement::kFirstY;
     if (index > 0) {
       ShaftView* above = ShaftAt(*level, index - 1);
       if (!above && !level->shaftViews.empty()) above = level->shaftViews.back().get();
       if (above) {
-        y = above->transform().localPosition().y - kShaftSpacing;
+        y = above->transform().localPosition().y - ShaftPlacement::kSpacing;
         mine::SetShown(above->bottomSoil, false);
       }
       mine::SetShown(shaft->topLadder, false);
     }
     Transform& t = obj->transform();
-    t.SetLocalPosition(Vec3(kShaftX, y, kShaftZ));
+    t.SetLocalPosition(Vec3(ShaftPlacement::kX, y, ShaftPlacement::kZ));
     t.SetLocalScale(Vect::one);
     t.SetLocalRotation(Euler(0.0f, 0.0f, 0.0f));
     level->shaftViews.emplace_back(shaft);

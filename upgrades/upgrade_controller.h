@@ -15,11 +15,6 @@ class ShaftView;
 class UpgradeController : public eng::Component {
  public:
   static constexpr const char* shaft_index = "shaftIndex";
-  // Placement of bought shafts in the shaft parent's space.
-  static constexpr float kShaftX = 0.13f;
-  static constexpr float kShaftZ = 5.26f;
-  static constexpr float kFirstShaftY = -6.21f;
-  static constexpr float kShaftSpacing = 5.3f;
 
   eng::Prefab workerPrefab;  // the worker miner every shaft instances
   // Element n is worker ability level n; level 0 is every shaft's start.

@@ -2,10 +2,10 @@
 
 #include <time.h>
 
-#include <cmath>
 #include <string>
 
 #include "content/register.h"
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "core/game_statics.h"
 #include "core/store_manager.h"
@@ -34,7 +34,7 @@ Session::Session(uint64_t seed, int fps)
     if (id != Keys::VIRTUAL_CURRENCY) return;
     LiftView* lift = mine::Lift();
     if (lift && !lift->isInShaftPosition && lift->currentValue > 0.0f)
-      coinsEarned_ += static_cast<int64_t>(std::trunc(lift->currentValue));
+      coinsEarned_ += WholeGold(lift->currentValue);
   });
 }
 

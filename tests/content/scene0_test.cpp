@@ -184,7 +184,12 @@ TEST_F(Scene0, LayersLiftGeometryEffectsAndTheFirstTutorialCycle) {
   EffectController& fx = *Controller::self->effectController;
   ASSERT_TRUE(fx.pool);
   ASSERT_EQ(fx.pool->prefabs.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
+  // The effect indices are part of the game's rules.
+  EXPECT_EQ(PooledEffect::StrikeSparks, 0);
+  EXPECT_EQ(PooledEffect::GoldBurst, 1);
+  EXPECT_EQ(PooledEffect::PointPopUp, 2);
+  EXPECT_EQ(PooledEffect::SoldPopUp, 3);
+  for (int i = 0; i < PooledEffect::Count; ++i) {
     GameObject* e = fx.Show(Vec3(1, 2, 3), i);
     ASSERT_NE(e, nullptr) << i;
     EXPECT_EQ(e->name(), fx.pool->prefabs[static_cast<size_t>(i)].name());
@@ -226,7 +231,7 @@ TEST_F(Scene0, BoughtShaftsStackBelowTheStartingShaftAndTheColumnJoinsUp) {
   LevelView& level = Level();
   ASSERT_EQ(level.shaftViews.size(), 4u);
   const float y0 = level.shaftViews[0]->transform().localPosition().y;
-  EXPECT_FLOAT_EQ(y0, UpgradeController::kFirstShaftY);
+  EXPECT_FLOAT_EQ(y0, ShaftPlacement::kFirstY);
   for (int i = 0; i < 4; ++i) {
     ShaftView& s = *level.shaftViews[static_cast<size_t>(i)];
     SCOPED_TRACE(i);

@@ -85,7 +85,7 @@ TEST_F(Restart, KeepsCoinsAndShaftsLosesGoldInBoxesAndLift) {
   EXPECT_EQ(Balance(), 1000 - price);
   EXPECT_FALSE(first.newShaftButton->activeSelf());
   EXPECT_TRUE(Shaft(1).newShaftButton->activeSelf());
-  EXPECT_NEAR(FloorY(1), FloorY(0) - content::layout::kShaftSpacing, 1e-4f);
+  EXPECT_NEAR(FloorY(1), FloorY(0) - ShaftPlacement::kSpacing, 1e-4f);
 
   // Let the workers put gold in the mine, then reload the scene.
   ASSERT_TRUE(Until([] { return GoldInMine() > 0.0f; }, 30.0));
