@@ -212,22 +212,20 @@ GameObject& ShaftButtonLook(Transform& parent, const char* name, const Color& co
 }  // namespace
 
 ShaftView& BuildShaft(GameObject& root, int variant) {
-  static std::array<std::shared_ptr<const Mesh>, kShaftVariants> shafts, rocks;
   variant = std::clamp(variant, 0, kShaftVariants - 1);
-  if (!shafts[variant]) {
-    shafts[variant] = ShaftMesh(variant);
-    rocks[variant] = RockMesh(variant);
-  }
+  const std::string v = std::to_string(variant);
+  auto shaftMesh = Primitives::Shared("Shaft" + v, [variant] { return ShaftMesh(variant); });
+  auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
   root.AddComponent<ShaftRigCulling>();
-  look::Draw(root, shafts[variant], nullptr);
+  look::Draw(root, shaftMesh, nullptr);
   // Floor and the invisible walls that keep the miner off the holes and inside the cave.
   AddBox(root, {0, -0.2f, 0}, {L::kRight - L::kLeft, 0.4f, 3.0f});
   AddBox(root, {0, 1.8f, -0.5f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
   AddBox(root, {0, 1.8f, L::kFront + 0.05f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
   AddBox(root, {L::kShaftWall + 0.05f, 1.8f, 0}, {0.1f, 3.6f, 3.0f});
 
-  GameObject& rock = look::Piece("Rock", t, rocks[variant]);
+  GameObject& rock = look::Piece("Rock", t, rockMesh);
   rock.SetLayer(Layers::Rock);
   AddBox(rock, {(L::kLeft + L::kRockFace) * 0.5f, 1.8f, 0}, {L::kRockFace - L::kLeft, 3.6f, 3.0f});
   GameObject& digFrom = look::Node("DigFrom", t, {L::kDigFrom, 0, L::kWorkerZ});

@@ -22,6 +22,7 @@
 #include "mine/player_view.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 namespace e2e {
 
@@ -35,11 +36,7 @@ inline float FloorY(int shaft) { return Shaft(shaft).transform().position().y; }
 
 class MineFixture : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Prefs::Install(&memory_); }
-  void TearDown() override {
-    session.reset();
-    eng::Prefs::Install(nullptr);
-  }
+  void TearDown() override { session.reset(); }
 
   void Start(uint64_t seed = 1) {
     session.reset();
@@ -100,6 +97,7 @@ class MineFixture : public ::testing::Test {
   }
 
   eng::MemoryPrefs memory_;
+  gstest::GameScope scope_{memory_};
   std::unique_ptr<sim::Session> session;
   sim::ScriptedInput input;
 };

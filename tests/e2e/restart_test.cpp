@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/e2e/mine_fixture.h"
 
@@ -44,11 +45,11 @@ class Restart : public MineFixture {
     std::string err;
     store_ = eng::SqlitePrefs::Open(dir_, &err);
     ASSERT_TRUE(store_) << err;
-    eng::Prefs::Install(store_.get());
+    sqliteScope_.emplace(*store_);
   }
   void TearDown() override {
     session.reset();
-    eng::Prefs::Install(nullptr);
+    sqliteScope_.reset();
     store_.reset();
     std::filesystem::remove_all(dir_);
   }
@@ -64,6 +65,7 @@ class Restart : public MineFixture {
 
   std::filesystem::path dir_;
   std::unique_ptr<eng::SqlitePrefs> store_;
+  std::optional<eng::PrefStoreScope> sqliteScope_;  // after the base's store: put back first
 };
 
 TEST_F(Restart, KeepsCoinsAndShaftsLosesGoldInBoxesAndLift) {

@@ -36,6 +36,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/game_scope.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/new_shaft_button_view.h"
@@ -58,11 +59,7 @@ struct ShaftTuning {
 
 class MineFixture : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Prefs::Install(&store); }
-  void TearDown() override {
-    runner.engine().Clear();
-    eng::Prefs::Install(nullptr);
-  }
+  void TearDown() override { runner.engine().Clear(); }
 
   // --- tunings read by Build() ---
   std::vector<WorkerAbilityInfoView> abilities{{0, 2, 1, 10, 0}, {1, 2, 1, 10, 100}};
@@ -309,6 +306,7 @@ class MineFixture : public ::testing::Test {
 
   ShaftTuning shaftTuning;
   eng::MemoryPrefs store;
+  gstest::GameScope scope{store};
   eng::GameRunner runner;
   Controller* controller = nullptr;
   CurrencyController* currency = nullptr;

@@ -12,6 +12,7 @@
 #include "mine/player_view.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 using namespace eng;
 
@@ -25,12 +26,9 @@ struct Case {
 
 class OrderChecks : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override { Prefs::Install(&store); }
-  void TearDown() override {
-    runner.engine().Clear();
-    Prefs::Install(nullptr);
-  }
+  void TearDown() override { runner.engine().Clear(); }
   MemoryPrefs store;
+  gstest::GameScope scope{store};
   GameRunner runner;
 };
 
