@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/character_animation.h"
 #include "content/look.h"
 #include "content/paths.h"
 #include "content/tuning.h"
@@ -77,11 +78,6 @@ const LimbMeshes& Limbs(Outfit outfit) {
   static const LimbMeshes player = MakeLimbs(Outfit::Player);
   static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
   return outfit == Outfit::Player ? player : worker;
-}
-
-const std::shared_ptr<const AnimatorController>& CharacterController() {
-  static const std::shared_ptr<const AnimatorController> c = MakeCharacterController();
-  return c;
 }
 
 Color AxeHeadColor(int level) {

@@ -31,7 +31,7 @@ void AnimationEvents::Awake() {
 }
 
 void AnimationEvents::OnMessage(std::string_view name, const MessageArg&) {
-  if (name == "FillBagWithGold") FillBagWithGold();
+  if (name == kStrikeEvent) FillBagWithGold();
 }
 
 void AnimationEvents::FillBagWithGold() {

@@ -24,7 +24,7 @@ namespace eng {
 
 // ---- clips -----------------------------------------------------------------------------------
 
-// The limbs of a character rig. ArmR carries the axe.
+// The limbs of a character rig. ArmR is the hand that holds a tool.
 enum class Limb : uint8_t { Body, Head, ArmL, ArmR, LegL, LegR };
 inline constexpr int kLimbCount = 6;
 
@@ -308,18 +308,6 @@ class AnimatorRig : public Component {
   std::array<Bone, kLimbCount> limbs_;
   Ref<Animator> animator_;
 };
-
-// ---- the game's character controller ---------------------------------------------------------
-
-// Every character model of the game animates with this controller: parameters "Run", "Climbing",
-// "Mine" (bool) and "RunSpeed", "MineSpeed", "ClimbSpeed" (float), states "Idle", "Run", "Climb",
-// "Dig". Priority: Climbing, then Mine, then Run (with RunSpeed above 0.05), else Idle. The run,
-// dig and climb clips play at RunSpeed, MineSpeed and ClimbSpeed times their speed (ClimbSpeed -1
-// plays the climb backwards). The dig clip strikes once per loop, calling "FillBagWithGold".
-inline constexpr float kDigClipLength = 1.0f;  // seconds: one strike per second at MineSpeed 1
-inline constexpr float kDigStrikeTime = 0.6f;  // normalized time of the strike
-inline constexpr const char* kDigStrikeEvent = "FillBagWithGold";
-std::shared_ptr<const AnimatorController> MakeCharacterController();
 
 // ---- Animation -------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/character_animation.h"
 #include "content/wiring.h"
 #include "core/constants.h"
 #include "core/controller.h"
@@ -259,7 +260,7 @@ class MineFixture : public ::testing::Test {
   void BuildPlayer() {
     eng::GameObject& p = eng::CreateObject("Player");
     auto& anim = p.AddComponent<eng::Animator>();
-    anim.SetController(eng::MakeCharacterController());
+    anim.SetController(content::CharacterController());
     playerBag = &Child(p, "Bag").AddComponent<BagView>();
     playerBag->gold = &Child(playerBag->gameObject(), "Heap");
     Child(p, "Axe").AddComponent<ToolView>().capacity = toolYield;

@@ -69,10 +69,10 @@ Scene BuildScene() {
   line.SetPosition(0, Vec3(3.0f, 0.0f, 1.0f));
   line.SetPosition(1, Vec3(3.0f, 3.0f, 1.0f));
 
-  GameObject& coin = CreateObject("Coin", &root.transform());
-  coin.transform().SetLocalPosition(Vec3(-2.5f, 2.2f, 0.0f));
-  auto& sprite = coin.AddComponent<SpriteRenderer>();
-  sprite.sprite = Sprites::Get("coin");
+  GameObject& star = CreateObject("Star", &root.transform());
+  star.transform().SetLocalPosition(Vec3(-2.5f, 2.2f, 0.0f));
+  auto& sprite = star.AddComponent<SpriteRenderer>();
+  sprite.sprite = Sprites::Get("star");
   sprite.billboard = true;
   sprite.size = Vec2(0.8f);
 
