@@ -1,13 +1,13 @@
 #include "content/hud.h"
 
 #include "content/look.h"
-#include "content/screen_anchor.h"
 #include "content/tuning.h"
 #include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
 #include "mine/virtual_joystick.h"
 #include "platform/ui.h"
+#include "toolkit/screen_anchor.h"
 #include "ui/ui_controller.h"
 #include "upgrades/ui_game_play_currency.h"
 
@@ -60,8 +60,9 @@ HudParts BuildHud(GameObject& root) {
   parts.joystick = &stick;
 
   // The shafts' boards take taps before the joystick (later siblings are above earlier ones).
-  RectTransform& boards = CreateUIObject(ScreenAnchor::kBoardLayer, t);
+  RectTransform& boards = CreateUIObject("Boards", t);
   boards.Stretch();
+  ScreenAnchor::layer = &boards.gameObject();
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
   RectTransform& play = CreateUIObject("GamePlay", t);

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "content/culling.h"
 #include "content/gold_flight.h"
 #include "content/layout.h"
 #include "content/look.h"
-#include "content/screen_anchor.h"
 #include "content/tuning.h"
 #include "content/wiring.h"
 #include "core/constants.h"
 #include "mine/gold_effect_view.h"
+#include "mine/shaft_rig_culling.h"
 #include "mine/shaft_view.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "toolkit/screen_anchor.h"
 
 using namespace eng;
 using look::Block;
@@ -217,7 +217,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   auto shaftMesh = Primitives::Shared("Shaft" + v, [variant] { return ShaftMesh(variant); });
   auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
-  root.AddComponent<ShaftRigCulling>();
+  root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
   look::Draw(root, shaftMesh, nullptr);
   // Floor and the invisible walls that keep the miner off the holes and inside the cave.
   AddBox(root, {0, -0.2f, 0}, {L::kRight - L::kLeft, 0.4f, 3.0f});

@@ -1,6 +1,5 @@
 #include "content/wiring.h"
 
-#include "content/bindings.h"
 #include "core/constants.h"
 #include "mine/climb_view.h"
 #include "mine/collection_box_view.h"
@@ -21,6 +20,7 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "toolkit/bindings.h"
 #include "upgrades/new_shaft_button_view.h"
 
 using namespace eng;

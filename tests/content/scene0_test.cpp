@@ -251,6 +251,17 @@ TEST_F(Scene0, BoughtShaftsStackBelowTheStartingShaftAndTheColumnJoinsUp) {
     EXPECT_NEAR(band.max().y, above.min().y, 1e-3f);
     EXPECT_EQ(s.collectionBoxView->goldEffectView->target, level.liftView->liftParticlePoint);
   }
+  // Every shaft's board is screen UI on the HUD's board layer; the boards of the two shafts far
+  // below the view are switched off.
+  Transform* boards = Controller::self->uiController->transform().Find("Boards");
+  ASSERT_NE(boards, nullptr);
+  ASSERT_EQ(boards->childCount(), 4u);
+  int shown = 0;
+  for (Transform* b : boards->children()) {
+    EXPECT_EQ(b->gameObject().name(), "ShaftBoard");
+    shown += b->Find("Content")->gameObject().activeSelf();
+  }
+  EXPECT_EQ(shown, 2);
 }
 
 // The saved axe, bag and lift are what the miner and the lift start with.
