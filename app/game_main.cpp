@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   eng::sdl::GameLoopOptions loop;
   std::string error;
   if (!loop.ParseArgs(args, &error)) return Fail(error + "\n" + kUsage);
+  loop.window.title = app::kProductName;
+  eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
   int fps = 60;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -57,8 +60,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg);
-  std::unique_ptr<eng::SqlitePrefs> store = eng::SqlitePrefs::Open(dataDir, &error);
+  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
+  std::unique_ptr<eng::SqlitePrefs> store =
+      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName);
   if (!store) return Fail(error);
   eng::SetLogFile((dataDir / "goldshaft.log").string());
   eng::Prefs::Install(store.get());

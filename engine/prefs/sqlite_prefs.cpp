@@ -148,7 +148,7 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   // A commit is in the WAL through write() before the call returns, so it survives the death of
   // the process (the OS keeps the page cache); only a power cut or OS crash may roll back the last
   // commits, and the file stays consistent even then. FULL would fsync every write: milliseconds
-  // per coin change instead of microseconds.
+  // per change instead of microseconds.
   if ((rc = Exec(db, "PRAGMA synchronous = NORMAL", why)) != SQLITE_OK) return fail(rc);
   if (schema.empty() && (rc = Exec(db, kTableSql, why)) != SQLITE_OK) return fail(rc);
   *out = db;
@@ -191,7 +191,8 @@ fs::path MoveAside(const fs::path& file, std::string* why) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error) {
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error,
+                                               std::string_view owner) {
   std::string ignored;
   std::string& err = error ? *error : ignored;
   err.clear();
@@ -217,7 +218,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int e = errno;
     ::close(fd);
-    err = e == EWOULDBLOCK ? "another Goldshaft is already using " + dir
+    err = e == EWOULDBLOCK ? "another " + std::string(owner) + " is already using " + dir
                            : "cannot lock " + lockPath.string() + ": " + ErrnoText(e);
     return nullptr;
   }

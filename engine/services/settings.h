@@ -6,9 +6,6 @@
 
 namespace eng::services {
 
-// The package identifier Application::identifier() reports until a program sets another.
-inline constexpr const char* kDefaultAppIdentifier = "org.goldshaft.game";
-
 // Files under the data directory.
 inline constexpr const char* kSocialEventsFile = "social_events.jsonl";
 inline constexpr const char* kAnalyticsEventsFile = "analytics_events.jsonl";
