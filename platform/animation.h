@@ -311,7 +311,7 @@ class AnimatorRig : public Component {
 
 // ---- Animation -------------------------------------------------------------------------------
 
-// Plays one clip at a time on its object (a cart tipping, a wheel spinning): transform curves are
+// Plays one clip at a time on its object (a door swinging, a wheel spinning): transform curves are
 // written to the object and its children, events are sent to the object. A looping clip plays
 // until stopped; another stops after writing its last frame.
 class Animation : public Component {
