@@ -127,10 +127,8 @@ std::shared_ptr<const AnimatorController> Build() {
 
 }  // namespace
 
-const std::shared_ptr<const AnimatorController>& CharacterController() {
-  // Plain shared data, built the first time a character model needs it.
-  static const std::shared_ptr<const AnimatorController> shared = Build();
-  return shared;
+std::shared_ptr<const AnimatorController> CharacterController() {
+  return AnimatorController::Shared("Character", Build);
 }
 
 }  // namespace content

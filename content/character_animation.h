@@ -17,6 +17,7 @@ namespace content {
 inline constexpr float kDigClipLength = 1.0f;  // seconds: one strike per second at MineSpeed 1
 inline constexpr float kDigStrikeTime = 0.6f;  // normalized time of the strike
 
-const std::shared_ptr<const eng::AnimatorController>& CharacterController();
+// Built the first time a character model of this engine needs it; every model shares it.
+std::shared_ptr<const eng::AnimatorController> CharacterController();
 
 }  // namespace content

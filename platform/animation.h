@@ -178,6 +178,12 @@ class AnimatorController {
   // Empty when every condition names a parameter of a fitting type and every target exists.
   std::string Validate() const;
 
+  // A controller built once per engine and kept under `key` (a kind of character shares one): the
+  // first call with a key builds it, later ones return the same controller.
+  static std::shared_ptr<const AnimatorController> Shared(
+      std::string_view key,
+      const std::function<std::shared_ptr<const AnimatorController>()>& build);
+
  private:
   int AddParameter(AnimatorParameter p);
   std::vector<AnimatorParameter> parameters_;

@@ -94,3 +94,22 @@ TEST(AnimationTest, CartClipPlaysOnceWritesKeysAndRestartsOnPlay) {
   EXPECT_NEAR(cart.transform().localEulerAngles().z, 20.0f, 1e-3f);
   EXPECT_FALSE(anim.Play("NoSuchClip"));
 }
+
+TEST(AnimatorTest, SharedControllersAreBuiltOncePerEngine) {
+  int builds = 0;
+  auto build = [&] {
+    ++builds;
+    return std::make_shared<const AnimatorController>();
+  };
+  std::shared_ptr<const AnimatorController> first;
+  {
+    HeadlessRunner runner;
+    first = AnimatorController::Shared("Walker", build);
+    EXPECT_EQ(AnimatorController::Shared("Walker", build), first);
+    EXPECT_NE(AnimatorController::Shared("Flyer", build), first);
+    EXPECT_EQ(builds, 2);
+  }
+  HeadlessRunner next;  // a new engine starts without them
+  EXPECT_NE(AnimatorController::Shared("Walker", build), first);
+  EXPECT_EQ(builds, 3);
+}

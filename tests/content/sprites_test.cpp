@@ -6,11 +6,13 @@
 #include <string>
 
 #include "content/sprites.h"
+#include "engine/headless/runner.h"
 #include "platform/ui_sprites.h"
 
 using namespace eng;
 
 TEST(ContentSprites, EachHasItsOwnRegionWithPixels) {
+  eng::HeadlessRunner runner;  // the atlas belongs to the engine
   content::RegisterSprites();
   content::RegisterSprites();
   const SpriteAtlas& a = Sprites::atlas();

@@ -145,6 +145,7 @@ TEST(SpriteAtlasTest, EveryBuiltInSpriteHasARegionWithPixels) {
 }
 
 TEST(SpriteAtlasTest, AddingANameAgainReplacesItsSprite) {
+  HeadlessRunner runner;  // the atlas belongs to the engine
   SpriteAtlasBuilder b;
   auto fill = [](float v) {
     return [v](int w, int h, std::vector<Color>& px) {
@@ -164,7 +165,7 @@ TEST(SpriteAtlasTest, AddingANameAgainReplacesItsSprite) {
                    4;
   EXPECT_EQ(atlas.rgba[o], 255);
 
-  // Once the shared atlas is built it is fixed.
+  // Once the engine's atlas is built it is fixed.
   Sprites::atlas();
   EXPECT_FALSE(Sprites::Add("late", 8, 8, fill(1.0f)));
   EXPECT_FALSE(Sprites::Add("white", 8, 8, fill(0.0f)));
