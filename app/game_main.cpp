@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
 
   std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
   std::unique_ptr<eng::SqlitePrefs> store =
-      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName);
+      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
   if (!store) return Fail(error);
   eng::SetLogFile((dataDir / "goldshaft.log").string());
   eng::Prefs::Install(store.get());

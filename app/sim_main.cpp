@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // The store's own diagnostics would make a second line; the reason comes back in `error`.
   eng::SetLogToStderr(false);
   std::unique_ptr<eng::SqlitePrefs> store =
-      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName);
+      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
   eng::SetLogToStderr(true);
   if (!store) return Fail("cannot use the data directory '" + dataDir.string() + "': " + error);
 

@@ -192,7 +192,8 @@ fs::path MoveAside(const fs::path& file, std::string* why) {
 }  // namespace
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error,
-                                               std::string_view owner) {
+                                               std::string_view owner,
+                                               std::string_view lockFileName) {
   std::string ignored;
   std::string& err = error ? *error : ignored;
   err.clear();
@@ -207,7 +208,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
     err = "cannot create the data directory " + dir + ": " + ec.message();
     return nullptr;
   }
-  const fs::path lockPath = dataDir / kLockFileName;
+  const fs::path lockPath = dataDir / fs::path(lockFileName);
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     err = "cannot write to the data directory " + dir + ": " + ErrnoText(errno);
