@@ -19,6 +19,7 @@
 #include "core/effect_controller.h"
 #include "core/game_controller.h"
 #include "core/level_controller.h"
+#include "core/store_manager.h"
 #include "mine/collection_box_view.h"
 #include "mine/gold_effect_view.h"
 #include "mine/gold_loader_view.h"
@@ -33,6 +34,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
@@ -192,6 +194,12 @@ void BuildScene0() {
       &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false)};
   tutorial.cycles = {Ref<TutorialCycleView>(cycle)};
 
+  // The wallet's catalogue and the manager that grants the starting items and coins when it
+  // starts (after the lift has built the saved lift).
+  GameObject& storeObj = look::Node("Store", lt);
+  storeObj.AddComponent<StoreManager>().nonConsumableProducts = tuning::Catalogue();
+  storeObj.AddComponent<PurchaseManager>().startingCoins = tuning::kStartingCoins;
+
   // The camera rig: the follow node tracks the miner, the framing node eases between poses.
   GameObject& rigObj = look::Node("CameraRig", nullptr);
   Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
@@ -234,8 +242,9 @@ void BuildScene0() {
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
 
-  // The modal pop-up, above every other screen layer.
+  // The modal pop-up above every other screen layer, the busy overlay above it.
   BuildPopUp(look::Node("PopUp", nullptr));
+  BuildLoader(look::Node("Loader", nullptr));
 }
 
 void BuildPlaceholderScene(int index) {

@@ -104,7 +104,7 @@ TEST_F(MineLoop, WorkersDeliverOnTheirOwn) {
   const int unsold = Unsold();
   Run(20.0);
   EXPECT_GT(Unsold(), unsold);
-  EXPECT_EQ(Balance(), 0);
+  EXPECT_EQ(Balance(), content::tuning::kStartingCoins) << "the starting coins, nothing sold";
 }
 
 }  // namespace e2e
