@@ -13,6 +13,7 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "platform/ui.h"
 #include "upgrades/new_shaft_button_view.h"
+#include "upgrades/ui_game_play_currency.h"
 
 namespace e2e {
 
@@ -84,6 +85,9 @@ TEST_F(Restart, KeepsCoinsAndShaftsLosesGoldInBoxesAndLift) {
   ASSERT_EQ(eng::Prefs::GetInt(Keys::shaftIndex), 1)
       << "the tap at " << tap.x << ", " << tap.y << " did not buy the shaft";
   EXPECT_EQ(Balance(), 1000 + kGrant - price) << "the start credited the starting coins";
+  EXPECT_EQ(UIGamePlayCurrency::Instance->currencyText->text(),
+            CurrencyController::NumberFormat(Balance()))
+      << "the counter follows the purchase";
   EXPECT_FALSE(first.newShaftButton->activeSelf());
   EXPECT_TRUE(Shaft(1).newShaftButton->activeSelf());
   EXPECT_NEAR(FloorY(1), FloorY(0) - content::layout::kShaftSpacing, 1e-4f);

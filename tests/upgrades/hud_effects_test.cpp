@@ -1,9 +1,10 @@
-// The game-play coin counter and the coin burst of the selling point.
+// The game-play coin counter, the menu's level badges and the coin burst of the selling point.
 #include <gtest/gtest.h>
 
 #include "engine/headless/game_runner.h"
 #include "platform/ui.h"
 #include "upgrades/coin_effect.h"
+#include "upgrades/level_status_view.h"
 #include "upgrades/ui_game_play_currency.h"
 
 using namespace eng;
@@ -22,6 +23,33 @@ TEST(HudEffectsTest, CoinCounterShowsTheShortFormOnTheNewestCounter) {
   UIGamePlayCurrency::UpdateCurrency(1500);
   EXPECT_EQ(labels[1]->text(), "1.5K");
   EXPECT_EQ(labels[0]->text(), "");
+}
+
+TEST(HudEffectsTest, LevelBadgesShowTheBlockOfFiveHoldingTheCurrentLevel) {
+  GameRunner runner;
+  LevelStatusView& view = CreateObject("Levels").AddComponent<LevelStatusView>();
+  std::vector<Text*> labels;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& badge = CreateUIObject("Badge", &view.transform()).gameObject();
+    labels.push_back(
+        &CreateUIObject("Text (TMP)", &badge.transform()).gameObject().AddComponent<Text>());
+    view.levels.emplace_back(&badge);
+  }
+  struct Case {
+    int level, first, shown;
+  };
+  for (const Case& c :
+       {Case{5, 1, 5}, Case{6, 6, 1}, Case{10, 6, 5}, Case{0, 1, 0}, Case{13, 11, 3}}) {
+    SCOPED_TRACE(c.level);
+    view.currentLevelIndex = c.level;
+    view.Init();
+    int shown = 0;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(labels[static_cast<size_t>(i)]->text(), std::to_string(c.first + i));
+      shown += view.levels[static_cast<size_t>(i)]->activeSelf();
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 TEST(HudEffectsTest, CoinBurstHidesItselfOnceEveryCoinHasArrived) {
