@@ -39,6 +39,7 @@
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
+#include "upgrades/screen_point_target.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -227,16 +228,19 @@ void BuildScene0() {
   rig.liftUpgradeDemonstrationPoint =
       &look::Node("LiftDemoPoint", nullptr, {L::kLiftX - 1.0f, 0.6f, L::kLiftZ});
   c.cameraController = &rig;
-  // Where the sale's coins fly: toward the coin counter in the screen's top-left corner.
-  GameObject& coinTarget = look::Node("CoinTarget", &camObj.transform(), {-1.7f, 4.1f, 8.0f});
-  if (surface.coinEffect)
-    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
-      coins->endPoint = &coinTarget;
 
   // The screen, then the miner who reads its joystick, then the gauge over the miner's head.
   GameObject& hudObj = CreateUIObject("HUD").gameObject();
   HudParts hud = BuildHud(hudObj);
   c.uiController = hud.ui;
+  // Where the sale's coins fly: into the coin counter's icon, wherever the screen puts it.
+  GameObject& coinTarget = look::Node("CoinTarget", nullptr);
+  ScreenPointTarget& behindCounter = coinTarget.AddComponent<ScreenPointTarget>();
+  behindCounter.uiElement = hud.coinIcon;
+  behindCounter.distance = 1.6f;  // a coin at its arrival size covers the icon there
+  if (surface.coinEffect)
+    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
+      coins->endPoint = &coinTarget;
   GoldLoaderView& gauge = BuildGauge();
   GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/game_runner.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 #include "upgrades/coin_effect.h"
 #include "upgrades/level_status_view.h"
+#include "upgrades/screen_point_target.h"
 #include "upgrades/ui_game_play_currency.h"
 
 using namespace eng;
@@ -49,6 +51,28 @@ TEST(HudEffectsTest, LevelBadgesShowTheBlockOfFiveHoldingTheCurrentLevel) {
       shown += view.levels[static_cast<size_t>(i)]->activeSelf();
     }
     EXPECT_EQ(shown, c.shown);
+  }
+}
+
+TEST(HudEffectsTest, TheCoinsTargetStaysBehindTheCounterAsTheCameraMoves) {
+  GameRunner runner;
+  Screen::SetSize(1080, 1920);
+  GameObject& camObj = CreateObject("Main Camera");
+  Camera& cam = camObj.AddComponent<Camera>();
+  GameObject& hud = CreateUIObject("HUD").gameObject();
+  hud.AddComponent<Canvas>();
+  RectTransform& icon = CreateUIObject("Icon", &hud.transform());
+  icon.Set(Vec2(0, 1), Vec2(0, 1), Vec2(0.5f), Vec2(90, -90), Vec2(72, 72));
+  ScreenPointTarget& target = CreateObject("CoinTarget").AddComponent<ScreenPointTarget>();
+  target.uiElement = &icon;
+  target.distance = 2.0f;
+  for (Vec3 camPos : {Vec3(0, 0, -10), Vec3(4, -7, -12)}) {
+    camObj.transform().SetPosition(camPos);
+    runner.Step();
+    const Vec3 p = cam.WorldToScreenPoint(target.transform().position());
+    EXPECT_NEAR(p.x, 90.0f, 0.5f);
+    EXPECT_NEAR(p.y, 1920.0f - 90.0f, 0.5f);
+    EXPECT_NEAR(p.z, 2.0f, 1e-3f);
   }
 }
 
