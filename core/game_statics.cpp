@@ -4,8 +4,12 @@
 #include "audio/ui_sound.h"
 #include "core/controller.h"
 #include "core/global_data.h"
+#include "core/store_manager.h"
+#include "services/purchase_manager.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/time_manager.h"
+#include "ui/loader_service.h"
+#include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -29,4 +33,10 @@ void ResetGameStatics() {
   TimeManager::Instance.reset();
   DiamondDemoView::Instance.reset();
   UIGamePlayCurrency::Instance.reset();
+  UIGameplayGemsCurrency::Instance.reset();
+  UIPurchasePageCurrency::Instance.reset();
+  PopUp::Instance.reset();
+  LoaderService::Instance.reset();
+  StoreManager::Instance.reset();
+  PurchaseManager::Instance.reset();
 }
