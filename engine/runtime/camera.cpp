@@ -1,5 +1,6 @@
 // Cameras, screen size and the projections between screen and world.
 #include "platform/camera.h"
+#include "engine/runtime/context.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,10 @@ namespace eng {
 namespace {
 int g_width = 1080;
 int g_height = 1920;
-std::vector<Ref<Camera>> g_cameras;
+struct CameraList {
+  std::vector<Ref<Camera>> cameras;
+};
+std::vector<Ref<Camera>>& Cameras() { return EngineState<CameraList>().cameras; }
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -24,16 +28,16 @@ float Screen::dpi() { return 160.0f; }
 
 Camera* Camera::main() {
   Camera* best = nullptr;
-  for (auto& r : g_cameras) {
+  for (auto& r : Cameras()) {
     Camera* c = r.get();
     if (c && c->isMain && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   }
   return best;
 }
 
-void Camera::OnEnable() { g_cameras.emplace_back(this); }
+void Camera::OnEnable() { Cameras().emplace_back(this); }
 void Camera::OnDisable() {
-  std::erase_if(g_cameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  std::erase_if(Cameras(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
 float Camera::aspect() const {
