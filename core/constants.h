@@ -83,6 +83,9 @@ inline constexpr int CollectionBox = 12;
 inline constexpr int LiftUnload = 14;
 inline constexpr int AxeBagUpgrade = 15;
 inline constexpr int LiftUpgrade = 16;
+// Drawn only by the overlay cameras of the upgrade pop-ups' previews and the confetti, never by
+// the main camera; nothing on it collides.
+inline constexpr int Preview = 20;
 constexpr int Mask(int layer) { return 1 << layer; }
 }  // namespace Layers
 

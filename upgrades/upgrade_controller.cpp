@@ -1,7 +1,6 @@
 #include "upgrades/upgrade_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/constants.h"
@@ -14,6 +13,7 @@
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "upgrades/shaft_placement.h"
+#include "upgrades/upgrade_screen.h"
 
 using namespace eng;
 
@@ -24,16 +24,6 @@ ShaftView* ShaftAt(LevelView& level, int i) {
 }
 void Show(ShaftView* shaft, Ref<GameObject> ShaftView::*part, bool on) {
   if (shaft) mine::SetShown(shaft->*part, on);
-}
-// The first run of decimal digits in an item id ("Lift3" -> 3); 0 without digits.
-int ItemLevel(const std::string& id) {
-  auto first = std::find_if(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
-  int n = 0;
-  for (auto it = first; it != id.end() && std::isdigit(static_cast<unsigned char>(*it)); ++it) {
-    n = n * 10 + (*it - '0');
-    if (n > 1000000) break;
-  }
-  return n;
 }
 }  // namespace
 
@@ -127,7 +117,7 @@ WorkerAbilityInfoView UpgradeController::GetCurrentWorkerAbility(const ShaftView
 
 void UpgradeController::UpdateLift() {
   const std::string id = Keys::ItemInUse(Keys::Lift);
-  if (ItemLevel(id) <= 1) return;
+  if (upgrades::ItemLevel(id) <= 1) return;
   LiftView* lift = mine::Lift();
   if (!lift) return;
   Prefab prefab = Resources::Load("Prefabs/Lift/" + id);

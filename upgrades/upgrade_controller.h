@@ -8,7 +8,9 @@
 
 #include "mine/worker_ability_info_view.h"
 #include "platform/engine.h"
-#include "upgrades/popup_state.h"
+#include "upgrades/lift_upgrade_pop_up_view.h"
+#include "upgrades/player_upgrade_pop_up_view.h"
+#include "upgrades/worker_upgrade_pop_up.h"
 
 class ShaftView;
 
