@@ -353,7 +353,7 @@ std::array<Ref<GameObject>, 2> Tab(Transform* box, const char* name, const char*
                                    const char* icon, float x, Action action) {
   const Vec2 size(390, 116);
   RectTransform& tab = look::Rect(name, box, Vec2(x, 560), size);
-  look::Picture(tab, "panel", Color(1, 1, 1, 0), true);
+  look::Picture(tab, "panel", kShade, true);  // under the looks; takes the taps
   tab.gameObject().AddComponent<Button>();
   tab.gameObject().AddComponent<ButtonAction>().action = std::move(action);
   std::array<Ref<GameObject>, 2> looks;

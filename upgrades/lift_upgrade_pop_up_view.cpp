@@ -8,6 +8,8 @@
 #include "mine/mine_locator.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "ui/modal_layers.h"
+#include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -28,6 +30,7 @@ bool LiftUpgradePopUpView::IsShown() { return PopUpState::liftUpgradeShown; }
 
 void LiftUpgradePopUpView::OnEnable() {
   PopUpState::liftUpgradeShown = true;
+  ModalLayers::Shown(*this, kLayerName);
   upgrades::SetShown(previewStage, true);
   Ref<LiftUpgradePopUpView> self(this);
   wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
@@ -37,6 +40,7 @@ void LiftUpgradePopUpView::OnEnable() {
 
 void LiftUpgradePopUpView::OnDisable() {
   PopUpState::liftUpgradeShown = false;
+  ModalLayers::Hidden(*this);
   upgrades::SetShown(previewStage, false);
   wallet_.Disconnect();
 }

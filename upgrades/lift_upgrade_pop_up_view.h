@@ -26,6 +26,9 @@ class LiftUpgradePopUpView : public eng::Component {
   eng::Ref<eng::GameObject> maxLevelNote;
   eng::Ref<eng::GameObject> previewStage;  // switched on with the pop-up
 
+  // Its name among the modal layers (ui/modal_layers.h) while it is up.
+  static constexpr const char* kLayerName = "LiftUpgradePopUp";
+
   static bool IsShown();
 
   void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/skin_update_view.h"
@@ -38,6 +39,7 @@ bool PlayerUpgradePopUpView::IsShown() { return PopUpState::playerUpgradeShown; 
 
 void PlayerUpgradePopUpView::OnEnable() {
   PopUpState::playerUpgradeShown = true;
+  ModalLayers::Shown(*this, kLayerName);
   upgrades::SetShown(previewStage, true);
   Ref<PlayerUpgradePopUpView> self(this);
   wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
@@ -47,6 +49,7 @@ void PlayerUpgradePopUpView::OnEnable() {
 
 void PlayerUpgradePopUpView::OnDisable() {
   PopUpState::playerUpgradeShown = false;
+  ModalLayers::Hidden(*this);
   upgrades::SetShown(previewStage, false);
   wallet_.Disconnect();
 }

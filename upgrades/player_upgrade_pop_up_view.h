@@ -42,6 +42,9 @@ class PlayerUpgradePopUpView : public eng::Component {
   static constexpr float kRigTurnSeconds = 0.3f;
 
   // Whether the pop-up is up (the miner neither walks nor turns meanwhile).
+  // Its name among the modal layers (ui/modal_layers.h) while it is up.
+  static constexpr const char* kLayerName = "PlayerUpgradePopUp";
+
   static bool IsShown();
 
   void OnEnable() override;

@@ -9,6 +9,7 @@
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -41,6 +42,7 @@ bool WorkerUpgradePopUp::IsShown() { return PopUpState::workerUpgradeShown; }
 
 void WorkerUpgradePopUp::OnEnable() {
   PopUpState::workerUpgradeShown = true;
+  ModalLayers::Shown(*this, kLayerName);
   // Coins that arrive while the pop-up is up (a sale) can make the browsed level affordable.
   Ref<WorkerUpgradePopUp> self(this);
   wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
@@ -50,6 +52,7 @@ void WorkerUpgradePopUp::OnEnable() {
 
 void WorkerUpgradePopUp::OnDisable() {
   PopUpState::workerUpgradeShown = false;
+  ModalLayers::Hidden(*this);
   wallet_.Disconnect();
 }
 

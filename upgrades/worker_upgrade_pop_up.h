@@ -42,6 +42,9 @@ class WorkerUpgradePopUp : public eng::Component {
   eng::Ref<eng::Text> shaftText;  // which shaft the pop-up is for
 
   // Whether a worker pop-up is up (the miner neither walks nor turns meanwhile).
+  // Its name among the modal layers (ui/modal_layers.h) while it is up.
+  static constexpr const char* kLayerName = "WorkerUpgradePopUp";
+
   static bool IsShown();
 
   void OnEnable() override;
