@@ -393,7 +393,7 @@ void BuildPlayerPopUp(UpgradeController& up) {
 
   popUp.axeTabActiveInactive = Tab(box, "AxeTab", "AXE", "icon_axe", -205, tab(0));
   popUp.bagTabActiveInactive = Tab(box, "BagTab", "BAG", "icon_sack", 205, tab(1));
-  CoinCounter(box, 430);
+  CoinCounter(box, 448);
 
   // The stage: the rig on a round stand, seen from the front like the miner in the game.
   Stage stage =
@@ -409,7 +409,7 @@ void BuildPlayerPopUp(UpgradeController& up) {
   GameObject& axePose =
       look::Node("AxePoint", &stage.root->transform(), Vec3(0.15f, 0, 0), Vec3(0, -55, 0));
   GameObject& bagPose =
-      look::Node("BagPoint", &stage.root->transform(), Vec3(0, 0, 0.3f), Vec3(0, 150, 0));
+      look::Node("BagPoint", &stage.root->transform(), Vec3(-0.1f, 0, 0), Vec3(0, 155, 0));
   axePose.SetActive(false);
   bagPose.SetActive(false);
   rig.transform().SetLocalPosition(axePose.transform().localPosition());
@@ -489,21 +489,21 @@ void BuildLiftPopUp(UpgradeController& up) {
   PreviewFrame(box, Vec2(0, 170), Vec2(740, 560), *stage.camera);
   popUp.prev = &Arrow(box, "Prev", Vec2(-400, 170), false, act(&LiftUpgradePopUpView::Prev));
   popUp.next = &Arrow(box, "Next", Vec2(400, 170), true, act(&LiftUpgradePopUpView::Next));
-  RectTransform& tag = look::Rect("Level", box, Vec2(0, -150), Vec2(300, 84));
+  RectTransform& tag = look::Rect("Level", box, Vec2(0, -168), Vec2(300, 84));
   look::Picture(tag, "panel", kRim);
   RectTransform& tagText = look::Rect("Text", &tag.transform(), Vec2(0, 2), Vec2(280, 70));
   popUp.levelText = &look::Caption(tagText, "", 48, pal::white);
-  StatRow row = BuildStatRow(box, "Capacity", Vec2(0, -290), 820, "icon_lift", "CAPACITY",
+  StatRow row = BuildStatRow(box, "Capacity", Vec2(0, -300), 820, "icon_lift", "CAPACITY",
                              look::Hex(0x9a6fd6));
   popUp.currentCapacityText = row.current;
   popUp.diffCapacityText = row.gain;
 
-  UpgradeLooks button = UpgradeButton(box, -480, act(&LiftUpgradePopUpView::Upgrade));
+  UpgradeLooks button = UpgradeButton(box, -490, act(&LiftUpgradePopUpView::Upgrade));
   popUp.activeUpgradeButton = button.active;
   popUp.inactiveUpgradeButton = button.inactive;
   popUp.price1 = button.price1;
   popUp.price2 = button.price2;
-  popUp.maxLevelNote = &MaxNote(box, -480);
+  popUp.maxLevelNote = &MaxNote(box, -490);
   up.liftUpgradePopUpView = &popUp;
 }
 
