@@ -92,22 +92,24 @@ TEST_F(WorkerPopUpTest, BrowsingStaysAboveTheOwnedLevelAndComparesWithIt) {
   popUp->Open(*Shaft(0));
   EXPECT_TRUE(WorkerUpgradePopUp::IsShown());
   EXPECT_EQ(Currents(), "2 2 1 10");
+  enum Press { None, Prev, Next };
   struct Step {
-    void (WorkerUpgradePopUp::*press)();
+    Press press;
     int browse;
     const char* gains;
     bool next, prev;
     const char* price;
   };
   const Step steps[] = {
-      {nullptr, 2, "+0 +1 +0 +5", true, false, "300"},
-      {&WorkerUpgradePopUp::Prev, 2, "+0 +1 +0 +5", true, false, "300"},   // at the lower end
-      {&WorkerUpgradePopUp::Next, 3, "+1 +1 +1 +10", false, true, "700"},  // against level 1
-      {&WorkerUpgradePopUp::Next, 3, "+1 +1 +1 +10", false, true, "700"},  // at the top end
-      {&WorkerUpgradePopUp::Prev, 2, "+0 +1 +0 +5", true, false, "300"},
+      {None, 2, "+0 +1 +0 +5", true, false, "300"},
+      {Prev, 2, "+0 +1 +0 +5", true, false, "300"},   // at the lower end
+      {Next, 3, "+1 +1 +1 +10", false, true, "700"},  // against level 1, not level 2
+      {Next, 3, "+1 +1 +1 +10", false, true, "700"},  // at the top end
+      {Prev, 2, "+0 +1 +0 +5", true, false, "300"},
   };
   for (const Step& s : steps) {
-    if (s.press) (popUp->*s.press)();
+    if (s.press == Prev) popUp->Prev();
+    if (s.press == Next) popUp->Next();
     SCOPED_TRACE("browse " + std::to_string(s.browse));
     EXPECT_EQ(popUp->browseAbilityIndex, s.browse);
     EXPECT_EQ(Gains(), s.gains);
