@@ -212,10 +212,10 @@ StatRow BuildStatRow(Transform* parent, const char* name, Vec2 pos, float width,
   look::Picture(mark, icon, pal::white);
   RectTransform& key =
       look::Rect("Key", &row.transform(), Vec2(left + 146 + 170, 0), Vec2(340, 60));
-  Text& keyText = look::Caption(key, label, 38, kRim);
+  Text& keyText = look::Caption(key, label, 34, kRim);
   keyText.alignment = TextAnchor::MiddleLeft;
   RectTransform& cur =
-      look::Rect("Current", &row.transform(), Vec2(width * 0.5f - 250, 0), Vec2(150, 80));
+      look::Rect("Current", &row.transform(), Vec2(width * 0.5f - 240, 0), Vec2(150, 80));
   r.current = &look::Caption(cur, "0", 56, pal::ink);
   RectTransform& pill =
       look::Rect("Gain", &row.transform(), Vec2(width * 0.5f - 96, 0), Vec2(160, 84));
@@ -307,6 +307,7 @@ void BuildWorkerPopUp(UpgradeController& up) {
   look::Picture(bandFace, "panel", pal::gold);
   RectTransform& lvl = look::Rect("Text", &band.transform(), Vec2(0, 4), Vec2(440, 90));
   popUp.levelUpText = &look::Caption(lvl, "Level up x1", 54, pal::white);
+  popUp.levelUpLine = &band.gameObject();
   popUp.prev = &Arrow(box, "Prev", Vec2(-340, 290), false, act(&WorkerUpgradePopUp::Prev));
   popUp.next = &Arrow(box, "Next", Vec2(340, 290), true, act(&WorkerUpgradePopUp::Next));
 
@@ -332,7 +333,7 @@ void BuildWorkerPopUp(UpgradeController& up) {
     option.upgradeValueBadge = row.badge;
     option.gainColor = pal::green;
     option.noGainColor = look::Hex(0xc9b99f);
-    option.maxColor = pal::goldDeep;
+    option.maxColor = pal::green;
     popUp.*r.field = &option;
     y -= 148;
   }

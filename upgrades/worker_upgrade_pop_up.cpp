@@ -94,6 +94,7 @@ void WorkerUpgradePopUp::RefreshFields() {
   RefreshButton();
   if (atTop && levelUpText) levelUpText->gameObject().SetActive(false);
   upgrades::SetShown(maxLevelNote, atTop);
+  upgrades::SetShown(levelUpLine, !atTop);
   if (shaftView) SetText(shaftText, "SHAFT " + std::to_string(shaftView->index + 1));
 }
 

@@ -37,8 +37,10 @@ class WorkerUpgradePopUp : public eng::Component {
   eng::Ref<eng::GameObject> disabledUpgradeButton, enabledUpgradeButton;
   eng::Ref<eng::Text> price1, price2;
   WorkerAbilityInfoView browsedAbilityView{};
-  // Shown instead of the level line and the upgrade button at the top level.
+  // Shown instead of the upgrade button at the top level, and the level line's backing, hidden
+  // with levelUpText.
   eng::Ref<eng::GameObject> maxLevelNote;
+  eng::Ref<eng::GameObject> levelUpLine;
   eng::Ref<eng::Text> shaftText;  // which shaft the pop-up is for
 
   // Whether a worker pop-up is up (the miner neither walks nor turns meanwhile).
