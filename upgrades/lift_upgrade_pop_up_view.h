@@ -21,7 +21,7 @@ class LiftUpgradePopUpView : public eng::Component {
   eng::Ref<eng::GameObject> activeUpgradeButton, inactiveUpgradeButton;
   eng::Ref<eng::GameObject> holder;  // where the showcase model stands
   int price = 0;
-  // Beside the spec'd labels: the shown lift's name ("LIFT 2") and the top-level note.
+  // Beside the figures: the shown lift's name ("LIFT 2") and the top-level note.
   eng::Ref<eng::Text> levelText;
   eng::Ref<eng::GameObject> maxLevelNote;
   eng::Ref<eng::GameObject> previewStage;  // switched on with the pop-up

@@ -32,7 +32,7 @@ class PlayerUpgradePopUpView : public eng::Component {
   int tabIndex = -1;  // 0 axe, 1 bag, -1 none
   eng::Ref<eng::GameObject> activeUpgradeButton, inactiveUpgradeButton;
   int price = 0;
-  // Beside the spec'd labels: the offered level's name on each tab ("AXE 3"), and the note shown
+  // Beside the figures: the offered level's name on each tab ("AXE 3"), and the note shown
   // instead of the upgrade button at the top level.
   eng::Ref<eng::Text> axeLevelText, bagLevelText;
   eng::Ref<eng::GameObject> maxLevelNote;
