@@ -1,4 +1,10 @@
-// Goldshaft, the desktop game: opens the player's data, the window, and scene 0.
+// Goldshaft, the desktop game: opens the player's data, the window, and scene 0. The same program
+// is the web page's game (scripts/web), where the page passes the options from its address.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +17,13 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/sdl/game_loop.h"
 #include "engine/services/local_services.h"
+#include "engine/services/web_services.h"
 #include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 
 namespace {
 
@@ -27,6 +37,27 @@ int Fail(const std::string& message) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page and its tests may ask the running game (from the browser's console too).
+extern "C" {
+// "x y z" of the first active object with this name; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* goldshaft_object_position(const char* name) {
+  static std::string text;
+  text.clear();
+  if (!eng::Engine::Exists()) return text.c_str();
+  if (eng::GameObject* o = eng::Engine::Get().scene().Find(name)) {
+    const eng::Vec3 p = o->transform().position();
+    text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+  }
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_pref_int(const char* key) { return eng::Prefs::GetInt(key); }
+EMSCRIPTEN_KEEPALIVE double goldshaft_frames() {
+  return eng::Engine::Exists() ? static_cast<double>(eng::Time::frameCount()) : 0.0;
+}
+}
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -42,13 +73,10 @@ int main(int argc, char** argv) {
     if (a == "--data-dir") {
       dataDirArg = args[++i];
     } else if (a == "--fps") {
-      try {
-        size_t used = 0;
-        fps = std::stoi(args[++i], &used);
-        if (used != args[i].size() || fps < 1 || fps > 1000) throw std::out_of_range("fps");
-      } catch (const std::exception&) {
+      const std::string& v = args[++i];
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+      if (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 1000)
         return Fail("--fps takes a whole number from 1 to 1000");
-      }
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n", kUsage);
       return 0;
@@ -64,6 +92,12 @@ int main(int argc, char** argv) {
   eng::Prefs::Install(store.get());
   eng::LocalServices services(dataDir);
   eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+#ifdef __EMSCRIPTEN__
+  eng::WebShare webShare;
+  eng::WebHaptics webHaptics;
+  eng::NativeShare::Install(&webShare);
+  eng::Haptics::Install(&webHaptics);
+#endif
 
   uint64_t seed =
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

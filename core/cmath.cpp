@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cfenv>
-#include <charconv>
 #include <cmath>
+
+#include "platform/charconv.h"
 
 namespace {
 

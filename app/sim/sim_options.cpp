@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
+#include "platform/charconv.h"
 #include "platform/input.h"
 
 namespace sim {

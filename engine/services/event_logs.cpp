@@ -15,8 +15,10 @@ using Json = nlohmann::ordered_json;  // keeps parameters in the order they were
 
 Json ParamsJson(const EventParams& params) {
   Json out = Json::object();
-  for (const auto& [key, value] : params.items())
-    std::visit([&](const auto& v) { out[key] = v; }, value);
+  for (const auto& [key, value] : params.items()) {
+    const auto& name = key;  // clang 14 cannot capture a structured binding
+    std::visit([&](const auto& v) { out[name] = v; }, value);
+  }
   return out;
 }
 
