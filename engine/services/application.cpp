@@ -26,6 +26,7 @@
 
 #ifdef __EMSCRIPTEN__
 // A new tab without a handle back to the game; false when the browser refused it.
+// clang-format off
 EM_JS(int, gs_web_open_url, (const char* url), {
   try {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -35,6 +36,7 @@ EM_JS(int, gs_web_open_url, (const char* url), {
   }
 });
 EM_JS(int, gs_web_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 #else
 extern char** environ;
 #endif

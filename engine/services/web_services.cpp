@@ -16,35 +16,32 @@ namespace {
 
 // The Web Share API with the picture as a file where the browser can share files, else a
 // download; a share the player cancels is not downloaded instead.
-EM_JS(void, gs_web_share_png,
-      (const char* title, const char* text, const char* name, const uint8_t* png, size_t size), {
-        const file = new File([HEAPU8.slice(png, png + size)], UTF8ToString(name), {
-          type:
-            "image/png"
-        });
-        const data = {title : UTF8ToString(title), text : UTF8ToString(text), files : [file]};
-        const download = () = > {
-          const a = document.createElement("a");
-          a.href = URL.createObjectURL(file);
-          a.download = file.name;
-          document.body.appendChild(a);
-          a.click();
-          a.remove();
-          setTimeout(() = > URL.revokeObjectURL(a.href), 10000);
-        };
-        if (navigator.canShare && navigator.canShare(data)) {
-          navigator.share(data).catch((e) = > {
-            if (e.name != "AbortError") download();
-          });
-        } else {
-          download();
-        }
-      });
+// clang-format off
+EM_JS(void, gs_web_share_png, (const char* title, const char* text, const char* name,
+                               const uint8_t* png, size_t size), {
+  var file = new File([HEAPU8.slice(png, png + size)], UTF8ToString(name), {type: "image/png"});
+  var data = {title: UTF8ToString(title), text: UTF8ToString(text), files: [file]};
+  function download() {
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+  }
+  if (navigator.canShare && navigator.canShare(data)) {
+    navigator.share(data).catch(function(e) { if (e.name !== "AbortError") download(); });
+  } else {
+    download();
+  }
+});
 
 EM_JS(void, gs_web_vibrate, (int kind), {
-  const patterns = [ [10], [20], [40], [ 15, 60, 15 ], [ 40, 60, 40, 60, 40 ] ];
+  var patterns = [[10], [20], [40], [15, 60, 15], [40, 60, 40, 60, 40]];
   if (navigator.vibrate) navigator.vibrate(patterns[kind] || [20]);
 });
+// clang-format on
 
 }  // namespace
 
