@@ -56,6 +56,7 @@ test.before(async () => {
     chromiumSandbox: true, // the flags above decide, not Playwright's default of no sandbox
     args: chromiumFlags(),
     viewport: VIEW,
+    hasTouch: true,
   });
   page = context.pages()[0] || (await context.newPage());
   page.on("console", (m) => consoleLines.push(m.text()));
@@ -124,6 +125,30 @@ test("the miner sells the lift's first load for coins", async () => {
     await drag(-1, 1.5);
   }
   assert.ok((await coins()) > 0, `no coins; the miner is at ${await minerPosition()}`);
+});
+
+test("a touch drag steers the miner too", async () => {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+  const before = await minerPosition();
+  await touch("touchStart", anchor.x, anchor.y);
+  await touch("touchMove", anchor.x + reach / 2, anchor.y);
+  await touch("touchMove", anchor.x + reach, anchor.y);
+  await sleep(1000);
+  await touch("touchEnd");
+  const after = await minerPosition();
+  assert.ok(before[0] - after[0] > 0.5, `the miner went from ${before} to ${after}`);
+  await cdp.detach();
+});
+
+test("the page fills the window in landscape and back in portrait", async () => {
+  for (const size of [{ width: 960, height: 540 }, VIEW]) {
+    await page.setViewportSize(size);
+    await page.waitForFunction(
+      ([w, h]) => Module.canvas.width === w * devicePixelRatio && Module.canvas.height === h * devicePixelRatio,
+      [size.width, size.height], { timeout: 10000 });
+  }
 });
 
 test("a reload keeps the coins", async () => {
