@@ -24,6 +24,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/share.h"
 
 namespace {
 
@@ -55,6 +56,19 @@ EMSCRIPTEN_KEEPALIVE const char* goldshaft_object_position(const char* name) {
 EMSCRIPTEN_KEEPALIVE int goldshaft_pref_int(const char* key) { return eng::Prefs::GetInt(key); }
 EMSCRIPTEN_KEEPALIVE double goldshaft_frames() {
   return eng::Engine::Exists() ? static_cast<double>(eng::Time::frameCount()) : 0.0;
+}
+// The device services as the game reaches them.
+EMSCRIPTEN_KEEPALIVE int goldshaft_reachable() {
+  return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_open_url(const char* url) {
+  return eng::Application::OpenURL(url);
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_share_png(const char* base64Png) {
+  return eng::NativeShare::Get().ShareImage("Goldshaft", "My mine", base64Png);
+}
+EMSCRIPTEN_KEEPALIVE void goldshaft_haptic(int type) {
+  eng::Haptics::Play(static_cast<eng::HapticType>(type));
 }
 }
 #endif

@@ -151,6 +151,36 @@ test("the page fills the window in landscape and back in portrait", async () => 
   }
 });
 
+test("links, reachability, shared pictures and haptics go to the browser", async () => {
+  // Links open in a new tab.
+  const [tab] = await Promise.all([
+    context.waitForEvent("page"),
+    call("goldshaft_open_url", "number", ["string"], ["about:blank#goldshaft"]),
+  ]);
+  await tab.close();
+  assert.equal(await call("goldshaft_open_url", "number", ["string"], ["-not a link"]), 0);
+  // Reachability follows the browser's online state.
+  assert.equal(await call("goldshaft_reachable", "number", [], []), 1);
+  await context.setOffline(true);
+  assert.equal(await call("goldshaft_reachable", "number", [], []), 0);
+  await context.setOffline(false);
+  // A shared picture becomes a download where the browser cannot share files.
+  const png = (await page.screenshot({ clip: { x: 0, y: 0, width: 8, height: 8 } })).toString("base64");
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    call("goldshaft_share_png", "number", ["string"], [png]),
+  ]);
+  assert.match(download.suggestedFilename(), /^goldshaft-.*\.png$/);
+  assert.equal(await call("goldshaft_share_png", "number", ["string"], ["bm90IGEgcGljdHVyZQ=="]), 0);
+  // Haptics become vibration patterns.
+  await page.evaluate(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+  });
+  for (const kind of [0, 3]) await call("goldshaft_haptic", null, ["number"], [kind]);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [[10], [15, 60, 15]]);
+});
+
 test("a reload keeps the coins", async () => {
   const earned = await coins();
   await page.waitForFunction(() => Module.goldshaftSaved(), null, { timeout: 10000 });
@@ -163,4 +193,17 @@ test("a reload keeps the coins", async () => {
     return ((await frames()) - f0) / 2;
   })();
   console.log(`# the page ran at ${fps} frames per second in headless Chromium`);
+});
+
+test("options come from the page's address, and a bad one is shown on the page", async () => {
+  const base = `http://127.0.0.1:${server.address().port}/goldshaft.html`;
+  await page.goto(`${base}?fps=20&no-audio`);
+  await page.waitForFunction(() => window.Module && Module.goldshaftDrawn, null, { timeout: 60000 });
+  const f0 = await frames();
+  await sleep(2000);
+  const fps = ((await frames()) - f0) / 2;
+  assert.ok(fps > 0 && fps <= 24, `${fps} frames per second with ?fps=20`);
+  await page.goto(`${base}?bogus`);
+  await page.waitForFunction(() => /unknown option '--bogus'/.test(document.getElementById("status").textContent),
+    null, { timeout: 60000 });
 });
