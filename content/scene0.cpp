@@ -9,6 +9,7 @@
 #include "content/lift.h"
 #include "content/look.h"
 #include "content/paths.h"
+#include "content/pop_up.h"
 #include "content/shaft.h"
 #include "content/surface.h"
 #include "content/tuning.h"
@@ -232,6 +233,9 @@ void BuildScene0() {
   GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
+
+  // The modal pop-up, above every other screen layer.
+  BuildPopUp(look::Node("PopUp", nullptr));
 }
 
 void BuildPlaceholderScene(int index) {

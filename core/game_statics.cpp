@@ -6,6 +6,7 @@
 #include "core/global_data.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/time_manager.h"
+#include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -29,4 +30,5 @@ void ResetGameStatics() {
   TimeManager::Instance.reset();
   DiamondDemoView::Instance.reset();
   UIGamePlayCurrency::Instance.reset();
+  PopUp::Instance.reset();
 }
