@@ -9,8 +9,8 @@
 using namespace eng;
 
 namespace {
-constexpr Color kGold(1.0f, 0.79f, 0.24f, 1.0f);
-constexpr Color kGrey(0.6f, 0.6f, 0.6f, 1.0f);
+constexpr Color kUnlocked(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr Color kLocked(1.0f, 1.0f, 1.0f, 0.3f);
 }  // namespace
 
 void LeaderboardScreen::Awake() {
@@ -76,7 +76,7 @@ void LeaderboardScreen::Fill() {
     const bool unlocked = r && r->unlocked();
     if (row.label) row.label->SetText("SCORE " + std::to_string(threshold));
     if (row.state)
-      row.state->SetText(unlocked ? "UNLOCKED " + DateText(r->unlockedTime) : "LOCKED");
-    if (row.badge) row.badge->SetColor(unlocked ? kGold : kGrey);
+      row.state->SetText(unlocked ? "UNLOCKED\n" + DateText(r->unlockedTime) : "LOCKED");
+    if (row.badge) row.badge->SetColor(unlocked ? kUnlocked : kLocked);
   }
 }

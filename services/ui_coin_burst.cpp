@@ -8,7 +8,10 @@
 
 using namespace eng;
 
-void UICoinBurst::Awake() {
+void UICoinBurst::Awake() { OnDisable(); }
+
+void UICoinBurst::OnDisable() {
+  t_ = -1.0f;
   for (auto& p : pieces)
     if (p) p->gameObject().SetActive(false);
 }
@@ -33,9 +36,7 @@ void UICoinBurst::Update() {
   if (t_ < 0.0f) return;
   t_ += Time::deltaTime() / std::max(duration, 0.01f);
   if (t_ >= 1.0f) {
-    t_ = -1.0f;
-    for (auto& p : pieces)
-      if (p) p->gameObject().SetActive(false);
+    OnDisable();
     return;
   }
   Place(t_);

@@ -21,6 +21,7 @@ class UICoinBurst : public eng::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;  // a panel switched off mid-burst shows none of it again
 
  private:
   void Place(float t);
