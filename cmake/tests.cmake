@@ -27,6 +27,7 @@ gs_test(upgrades gs_content gs_headless)
 # The game's own UI shell (ui/) and rewards (services/): tests/ui and tests/services hold the
 # engine's.
 gs_test(shell gs_content gs_headless)
+gs_test(rewards gs_content gs_headless)
 gs_test(content gs_sim gs_content gs_headless)
 gs_test(e2e gs_sim gs_content gs_headless)
 gs_test(render gs_render gs_sdl gs_content)

@@ -20,12 +20,14 @@ namespace {
 
 // A counter at the top of the screen: a dark rounded panel with an icon and a number.
 Text& Counter(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, const char* icon,
-              const Color& iconColor, const std::string& value, GameObject** panelOut) {
+              const Color& iconColor, const std::string& value, GameObject** panelOut,
+              RectTransform** iconOut = nullptr) {
   RectTransform& panel = CreateUIObject(name, parent);
   panel.Set(anchor, anchor, anchor, pos, Vec2(300, 96));
   look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.75f));
   RectTransform& ic = look::Rect("Icon", &panel.transform(), Vec2(-100, 0), Vec2(72, 72));
   look::Picture(ic, icon, iconColor);
+  if (iconOut) *iconOut = &ic;
   RectTransform& label = look::Rect("Text", &panel.transform(), Vec2(40, 0), Vec2(200, 80));
   Text& t = look::Caption(label, value, 58, pal::white);
   if (panelOut) *panelOut = &panel.gameObject();
@@ -69,7 +71,8 @@ HudParts BuildHud(GameObject& root) {
   ui.gamePlay = &play.gameObject();
   GameObject* coinPanel = nullptr;
   Text& coins = Counter(&play.transform(), "Coins", Vec2(0, 1), Vec2(190, -90), "coin", pal::white,
-                        ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel);
+                        ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel,
+                        &parts.coinIcon);
   coinPanel->AddComponent<UIGamePlayCurrency>().currencyText = &coins;
   ui.goldText = &Counter(&play.transform(), "Gold", Vec2(1, 1), Vec2(-190, -90), "circle",
                          pal::gold, "0", nullptr);

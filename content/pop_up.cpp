@@ -3,6 +3,7 @@
 #include "content/bindings.h"
 #include "content/look.h"
 #include "platform/ui.h"
+#include "ui/loader_service.h"
 #include "ui/pop_up.h"
 
 using namespace eng;
@@ -162,6 +163,19 @@ PopUp& BuildPopUp(GameObject& root) {
   revive.gameObject().SetActive(false);
   popUp.revivePopUp = &revive.gameObject();
   return popUp;
+}
+
+void BuildLoader(GameObject& root) {
+  LoaderService& service = root.AddComponent<LoaderService>();
+  RectTransform& layer = CreateUIObject("LoaderCanvas", &root.transform());
+  Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
+  canvas.sortingOrder = kPopUpSortingOrder + 10;
+  // Holds every tap while shown; a purchase with coins completes within one frame.
+  RectTransform& shade = CreateUIObject("Shade", &layer.transform());
+  shade.Stretch();
+  look::Picture(shade, nullptr, look::Hex(0x1a110b, 0.3f), true);
+  layer.gameObject().SetActive(false);
+  service.loader = &layer.gameObject();
 }
 
 }  // namespace content

@@ -20,6 +20,7 @@
 #include "core/effect_controller.h"
 #include "core/game_controller.h"
 #include "core/level_controller.h"
+#include "core/store_manager.h"
 #include "mine/collection_box_view.h"
 #include "mine/gold_effect_view.h"
 #include "mine/gold_loader_view.h"
@@ -34,10 +35,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
+#include "upgrades/screen_point_target.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -193,6 +196,12 @@ void BuildScene0() {
       &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false)};
   tutorial.cycles = {Ref<TutorialCycleView>(cycle)};
 
+  // The wallet's catalogue and the manager that grants the starting items and coins when it
+  // starts (after the lift has built the saved lift).
+  GameObject& storeObj = look::Node("Store", lt);
+  storeObj.AddComponent<StoreManager>().nonConsumableProducts = tuning::Catalogue();
+  storeObj.AddComponent<PurchaseManager>().startingCoins = tuning::kStartingCoins;
+
   // The camera rig: the follow node tracks the miner, the framing node eases between poses.
   GameObject& rigObj = look::Node("CameraRig", nullptr);
   Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
@@ -220,24 +229,29 @@ void BuildScene0() {
   rig.liftUpgradeDemonstrationPoint =
       &look::Node("LiftDemoPoint", nullptr, {L::kLiftX - 1.0f, 0.6f, L::kLiftZ});
   c.cameraController = &rig;
-  // Where the sale's coins fly: toward the coin counter in the screen's top-left corner.
-  GameObject& coinTarget = look::Node("CoinTarget", &camObj.transform(), {-1.7f, 4.1f, 8.0f});
-  if (surface.coinEffect)
-    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
-      coins->endPoint = &coinTarget;
 
   // The screen, then the miner who reads its joystick, then the gauge over the miner's head.
   GameObject& hudObj = CreateUIObject("HUD").gameObject();
   HudParts hud = BuildHud(hudObj);
   c.uiController = hud.ui;
+  // Where the sale's coins fly: into the coin counter's icon, wherever the screen puts it.
+  GameObject& coinTarget = look::Node("CoinTarget", nullptr);
+  ScreenPointTarget& behindCounter = coinTarget.AddComponent<ScreenPointTarget>();
+  behindCounter.uiElement = hud.coinIcon;
+  behindCounter.distance = 1.6f;  // a coin at its arrival size covers the icon there
+  if (surface.coinEffect)
+    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
+      coins->endPoint = &coinTarget;
   GoldLoaderView& gauge = BuildGauge();
   GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
 
-  // The outside services and their screens, then the modal pop-up above every other layer.
+  // The outside services and their screens, then the modal pop-up above every other screen
+  // layer, the busy overlay above it.
   BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
+  BuildLoader(look::Node("Loader", nullptr));
 }
 
 void BuildPlaceholderScene(int index) {

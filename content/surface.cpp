@@ -270,7 +270,9 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   Tovimark::CoinEffect& coins = burst.AddComponent<Tovimark::CoinEffect>();
   static const auto coinMesh = CoinMesh();
   for (int i = 0; i < 8; ++i) {
-    GameObject& c = look::Piece("Coin" + std::to_string(i), &burst.transform(), coinMesh);
+    // Unlit: the coins read as bright gold however they turn toward the light.
+    GameObject& c = look::Piece("Coin" + std::to_string(i), &burst.transform(), coinMesh,
+                                look::Mat(pal::white, Shader::Unlit));
     c.SetActive(false);
     coins.coins.emplace_back(&c);
   }

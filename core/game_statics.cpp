@@ -4,11 +4,13 @@
 #include "audio/ui_sound.h"
 #include "core/controller.h"
 #include "core/global_data.h"
+#include "core/store_manager.h"
 #include "services/ad_service.h"
 #include "services/house_ad_card.h"
 #include "services/incentive_pop_up.h"
 #include "services/incentive_service.h"
 #include "services/leaderboard_screen.h"
+#include "services/purchase_manager.h"
 #include "services/push_notification.h"
 #include "services/rate_service.h"
 #include "services/share_toast.h"
@@ -18,6 +20,7 @@
 #include "services/ui_free_gift.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/time_manager.h"
+#include "ui/loader_service.h"
 #include "ui/pop_up.h"
 #include "ui/score_manager.h"
 #include "upgrades/camera_controller.h"
@@ -43,7 +46,12 @@ void ResetGameStatics() {
   TimeManager::Instance.reset();
   DiamondDemoView::Instance.reset();
   UIGamePlayCurrency::Instance.reset();
+  UIGameplayGemsCurrency::Instance.reset();
+  UIPurchasePageCurrency::Instance.reset();
   PopUp::Instance.reset();
+  LoaderService::Instance.reset();
+  StoreManager::Instance.reset();
+  PurchaseManager::Instance.reset();
   // Outside services.
   AdService::Instance.reset();
   AdService::timeCounterForInterstitial = 0.0f;

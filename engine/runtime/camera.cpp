@@ -65,10 +65,13 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   Ray r = ScreenPointToRay(Vec2(screen));
-  // The ray direction is not along the view axis: scale so that z is the depth along forward.
-  float along = glm::dot(r.direction, transform().forward());
-  if (orthographic || along < 1e-6f) return r.origin + transform().forward() * screen.z;
-  return r.origin + r.direction * (screen.z / along);
+  // z is the depth along forward from the camera, as WorldToScreenPoint gives it; the ray starts
+  // on the near plane.
+  const Vec3 forward = transform().forward();
+  float along = glm::dot(r.direction, forward);
+  if (orthographic || along < 1e-6f)
+    return r.origin + forward * (screen.z - glm::dot(r.origin - transform().position(), forward));
+  return transform().position() + r.direction * (screen.z / along);
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/tuning.h"
 #include "engine/prefs/sqlite_prefs.h"
 
 extern char** environ;
@@ -142,7 +143,8 @@ TEST_F(SimCli, AScriptedRunSellsAFirstLoadAndReportsIt) {
   EXPECT_EQ(j["frames"], 1800);
   EXPECT_DOUBLE_EQ(j["seconds"].get<double>(), 30.0);
   EXPECT_EQ(j["coinsEarned"], 60);
-  EXPECT_EQ(j["coins"], 65);
+  const int coins = 5 + content::tuning::kStartingCoins + 60;  // seeded, granted at start, sold
+  EXPECT_EQ(j["coins"], coins);
   EXPECT_EQ(j["lift"]["trips"], 1);
   EXPECT_EQ(j["player"]["location"], "Top");
   EXPECT_EQ(j["shaftIndex"], 0);
@@ -153,5 +155,5 @@ TEST_F(SimCli, AScriptedRunSellsAFirstLoadAndReportsIt) {
   std::string why;
   auto store = eng::SqlitePrefs::Open(data, &why);
   ASSERT_TRUE(store) << why;
-  EXPECT_EQ(store->GetInt("VIRTUAL_CURRENCY"), 65);
+  EXPECT_EQ(store->GetInt("VIRTUAL_CURRENCY"), coins);
 }
