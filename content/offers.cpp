@@ -12,6 +12,7 @@
 #include "services/ui_coin_burst.h"
 #include "services/ui_free_gift.h"
 #include "toolkit/bindings.h"
+#include "ui/modal_layers.h"
 #include "ui/ui_button.h"
 
 using namespace eng;
@@ -106,6 +107,7 @@ IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
   Ref<IncentivePopUp> self(popUp);
   RectTransform& layer =
       w::Layer("IncentiveCanvas", &root.transform(), kIncentivePopUpSortingOrder);
+  layer.gameObject().AddComponent<ModalLayer>().layerName = "IncentivePopUp";
   popUp.canvas = layer.gameObject().GetComponent<Canvas>();
   Transform* lt = &layer.transform();
   popUp.panel = &w::Dimmer(lt, look::Hex(0x1a110b, 0.0f));
@@ -155,6 +157,7 @@ RateService& BuildRatePrompt(GameObject& root) {
   RateService& rate = root.AddComponent<RateService>();
   Ref<RateService> self(rate);
   RectTransform& layer = w::Layer("RateCanvas", &root.transform(), kRatePromptSortingOrder);
+  layer.gameObject().AddComponent<ModalLayer>().layerName = "RatePrompt";
   Transform* lt = &layer.transform();
   // Fully applied when open: the colour itself is the dimming.
   // The prompt fades its panel to full alpha; the group keeps the mine visible through it.
@@ -187,6 +190,7 @@ UIFreeGift& BuildFreeGiftPanel(GameObject& root) {
   RectTransform& layer = w::Layer("FreeGiftCanvas", &root.transform(), kGiftSortingOrder);
   RectTransform& panel = CreateUIObject("FreeGift", &layer.transform());
   panel.Stretch();
+  panel.gameObject().AddComponent<ModalLayer>().layerName = "FreeGift";
   UIFreeGift& gift = panel.gameObject().AddComponent<UIFreeGift>();
   Ref<UIFreeGift> self(gift);
   Transform* pt = &panel.transform();
@@ -234,6 +238,7 @@ UICharacterGift& BuildCharacterGiftPanel(GameObject& root) {
   RectTransform& layer = w::Layer("CharacterGiftCanvas", &root.transform(), kGiftSortingOrder);
   RectTransform& panel = CreateUIObject("CharacterGift", &layer.transform());
   panel.Stretch();
+  panel.gameObject().AddComponent<ModalLayer>().layerName = "CharacterGift";
   UICharacterGift& gift = panel.gameObject().AddComponent<UICharacterGift>();
   Ref<UICharacterGift> self(gift);
   Transform* pt = &panel.transform();

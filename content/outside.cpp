@@ -17,6 +17,7 @@
 #include "services/social_service.h"
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
+#include "ui/modal_layers.h"
 #include "ui/score_manager.h"
 #include "ui/ui_button.h"
 
@@ -66,6 +67,7 @@ HouseAdCard& BuildHouseAdCard(GameObject& root) {
   // The full-screen card: the game's own advertisement.
   RectTransform& card = CreateUIObject("Card", lt);
   card.Stretch();
+  card.gameObject().AddComponent<ModalLayer>().layerName = "HouseAd";
   look::Picture(card, nullptr, look::Hex(0x2a1c14), true);
   Transform* ct = &card.transform();
   RectTransform& sky = look::Rect("Sky", ct, Vec2(0, 420), Vec2(1080, 1100));
@@ -117,6 +119,7 @@ HouseAdCard& BuildHouseAdCard(GameObject& root) {
 
 LeaderboardScreen& BuildLeaderboardScreen(GameObject& root) {
   RectTransform& layer = w::Layer("LeaderboardCanvas", &root.transform(), kLeaderboardSortingOrder);
+  layer.gameObject().AddComponent<ModalLayer>().layerName = "Leaderboard";
   LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
   Ref<LeaderboardScreen> self(screen);
   Transform* lt = &layer.transform();
