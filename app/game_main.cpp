@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -29,8 +30,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
-    "[--size WxH] [--no-audio] [--stats]";
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] "
+    "[--screenshot FILE --after SECONDS] [--size WxH] [--no-audio] [--stats]";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -78,14 +79,21 @@ int main(int argc, char** argv) {
   eng::sdl::GameLoopOptions loop;
   std::string error;
   if (!loop.ParseArgs(args, &error)) return Fail(error + "\n" + kUsage);
+  loop.window.title = app::kProductName;
+  eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
   int fps = 60;
+  eng::LocalServicesOptions serviceOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps") && i + 1 >= args.size())
+    if ((a == "--data-dir" || a == "--fps" || a == "--ads") && i + 1 >= args.size())
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
       dataDirArg = args[++i];
+    } else if (a == "--ads") {
+      serviceOptions.adsNetwork = args[++i];
+      if (!eng::LocalServicesOptions::IsAdsNetwork(serviceOptions.adsNetwork))
+        return Fail("--ads takes house or none");
     } else if (a == "--fps") {
       const std::string& v = args[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
@@ -99,12 +107,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg);
-  std::unique_ptr<eng::SqlitePrefs> store = eng::SqlitePrefs::Open(dataDir, &error);
+  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
+  std::unique_ptr<eng::SqlitePrefs> store =
+      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
   if (!store) return Fail(error);
   eng::SetLogFile((dataDir / "goldshaft.log").string());
   eng::Prefs::Install(store.get());
-  eng::LocalServices services(dataDir);
+  eng::LocalServices services(dataDir, serviceOptions);
   eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
 #ifdef __EMSCRIPTEN__
   eng::WebShare webShare;

@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "app/sim/report.h"
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
 #include "app/sim/sim_options.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/services/local_services.h"
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -71,19 +74,22 @@ int main(int argc, char** argv) {
   // written only at the end.
   if (!opt.reportPath.empty() && !Writable(opt.reportPath))
     return Fail("cannot write the report to '" + opt.reportPath + "'");
-  const std::filesystem::path dataDir = eng::ResolveDataDir(opt.dataDir);
+  const std::filesystem::path dataDir = eng::ResolveDataDir(opt.dataDir, app::kDataFolder);
   if (dataDir.empty()) return Fail("no data directory: give --data-dir or set HOME");
   // The store's own diagnostics would make a second line; the reason comes back in `error`.
   eng::SetLogToStderr(false);
-  std::unique_ptr<eng::SqlitePrefs> store = eng::SqlitePrefs::Open(dataDir, &error);
+  std::unique_ptr<eng::SqlitePrefs> store =
+      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
   eng::SetLogToStderr(true);
   if (!store) return Fail("cannot use the data directory '" + dataDir.string() + "': " + error);
 
   eng::Prefs::Install(store.get());
+  eng::Application::SetIdentifier(app::kPackageIdentifier);
   for (const auto& [key, value] : opt.prefs) eng::Prefs::SetInt(key, value);
   int status = 0;
   {
-    sim::Session session(opt.seed, opt.fps);
+    eng::LocalServices services(dataDir, {.adsNetwork = opt.ads});
+    sim::Session session(opt.seed, opt.fps, opt.width, opt.height);
     sim::ScriptedInput input(std::move(commands));
     session.ClearFrameTimes();
     session.LoadScene0();

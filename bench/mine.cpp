@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/sim/session.h"
@@ -22,13 +23,13 @@ constexpr int kSixWorkers = 5;  // the worker level with six miners
 // A fresh in-memory store with `shafts` bought shafts, every one at the six-worker level.
 struct Store {
   explicit Store(int shafts) {
-    eng::Prefs::Install(&prefs);
+    scope.emplace(prefs);
     if (shafts > 0) eng::Prefs::SetInt(Keys::shaftIndex, shafts);
     for (int i = 0; i <= shafts && shafts > 0; ++i)
       eng::Prefs::SetInt(Keys::WorkerAbility(i), kSixWorkers);
   }
-  ~Store() { eng::Prefs::Install(nullptr); }
   eng::MemoryPrefs prefs;
+  std::optional<eng::PrefStoreScope> scope;
 };
 
 // Scene 0 from a fresh install, untouched: game seconds simulated per second of wall time.

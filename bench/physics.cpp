@@ -13,9 +13,11 @@
 #include <random>
 #include <vector>
 
+#include "core/constants.h"
 #include "engine/headless/runner.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
+#include "upgrades/shaft_placement.h"
 
 using namespace eng;
 
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kShafts = 100;
 constexpr int kWorkersPerShaft = 6;
-constexpr float kShaftSpacing = 5.3f;
+constexpr float kShaftSpacing = ShaftPlacement::kSpacing;
 
 GameObject& StaticBox(const char* name, const Vec3& pos, const Vec3& size, int layer,
                       bool trigger = false) {
@@ -63,27 +65,29 @@ struct Mine {
     physics.PhysicsStep(0.02f);  // everything joins the world
   }
   void Build(bool withBodies) {
-    Physics::IgnoreLayerCollision(7, 7);
-    Physics::IgnoreLayerCollision(6, 7);
+    Physics::IgnoreLayerCollision(Layers::CharacterPassThrough, Layers::CharacterPassThrough);
+    Physics::IgnoreLayerCollision(Layers::Character, Layers::CharacterPassThrough);
     for (int i = 0; i < kShafts; ++i) {
       float y = -kShaftSpacing * static_cast<float>(i);
       StaticBox("floor", Vec3(0, y - 0.25f, 0), Vec3(20, 0.5f, 4), 0);
       StaticBox("wall", Vec3(0, y + 2.5f, 2.25f), Vec3(20, 5, 0.5f), 0);
-      StaticBox("rock", Vec3(8, y + 1.5f, 0), Vec3(4, 3, 3), 10);
-      StaticBox("ladder", Vec3(-9, y + 2.65f, 0), Vec3(1, kShaftSpacing, 0.5f), 9);
-      StaticBox("box", Vec3(-6, y + 1, 0), Vec3(2, 2, 2), 12, true);
+      StaticBox("rock", Vec3(8, y + 1.5f, 0), Vec3(4, 3, 3), Layers::Rock);
+      StaticBox("ladder", Vec3(-9, y + 2.65f, 0), Vec3(1, kShaftSpacing, 0.5f), Layers::Ladder);
+      StaticBox("box", Vec3(-6, y + 1, 0), Vec3(2, 2, 2), Layers::CollectionBox, true);
       if (!withBodies) continue;
       for (int w = 0; w < kWorkersPerShaft; ++w) {
-        Rigidbody& rb = Capsule("worker", Vec3(-5.0f + 1.7f * w, y, -0.5f), 7, true);
+        Rigidbody& rb =
+            Capsule("worker", Vec3(-5.0f + 1.7f * w, y, -0.5f), Layers::CharacterPassThrough, true);
         workers.push_back(&rb.transform());
         workerSpeed.push_back(w % 2 ? 2.0f : -2.0f);
       }
     }
-    if (withBodies) player = &Capsule("player", Vec3(0, 0, 0.8f), 6, false);
+    if (withBodies) player = &Capsule("player", Vec3(0, 0, 0.8f), Layers::Character, false);
   }
   ~Mine() {
-    Physics::IgnoreLayerCollision(7, 7, false);
-    Physics::IgnoreLayerCollision(6, 7, false);
+    Physics::IgnoreLayerCollision(Layers::CharacterPassThrough, Layers::CharacterPassThrough,
+                                  false);
+    Physics::IgnoreLayerCollision(Layers::Character, Layers::CharacterPassThrough, false);
   }
 
   // Workers walk back and forth between x = -7 and 7, crossing the box trigger and the rock.
@@ -136,7 +140,7 @@ void RunRays(benchmark::State& state, Mine& mine, bool horizontal, int mask) {
 // The forward check: horizontal rays against ladders and rock, workers in the world too.
 void BM_RaycastForwardMask(benchmark::State& state) {
   Mine mine(true);
-  RunRays(state, mine, true, Physics::Mask({9, 10}));
+  RunRays(state, mine, true, Physics::Mask({Layers::Ladder, Layers::Rock}));
 }
 BENCHMARK(BM_RaycastForwardMask);
 

@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
+#include "upgrades/shaft_placement.h"
 
 using namespace eng;
 
@@ -42,8 +43,8 @@ void BuildShaft(int index) {
   static auto skin = std::make_shared<Material>(Color(0.95f, 0.75f, 0.6f, 1.0f));
   static auto lamp = std::make_shared<Material>(Color(1.0f, 0.9f, 0.55f, 1.0f), Shader::Unlit);
   GameObject& root = CreateObject("Shaft");
-  root.transform().SetPosition(
-      Vec3(0.0f, -5.3f * static_cast<float>(index % 5), static_cast<float>(index / 5) * 3.0f));
+  root.transform().SetPosition(Vec3(0.0f, -ShaftPlacement::kSpacing * static_cast<float>(index % 5),
+                                    static_cast<float>(index / 5) * 3.0f));
   Transform* t = &root.transform();
   int n = 0;
   for (int i = 0; i < 4; ++i, ++n)

@@ -39,12 +39,12 @@ struct Scene {
     RectTransform& root = CreateUIObject("Canvas");
     root.gameObject().AddComponent<Canvas>();
     ++elements;
-    // HUD: a coin counter.
+    // HUD: a counter with its icon.
     RectTransform& hud = Make("hud", root.transform());
     hud.Set(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 0), Vec2(0, 160));
     hud.gameObject().AddComponent<Image>().sprite = Sprites::Get("panel");
-    RectTransform& coin = Make("coin", hud.transform());
-    coin.gameObject().AddComponent<Image>().sprite = Sprites::Get("coin");
+    RectTransform& badge = Make("badge", hud.transform());
+    badge.gameObject().AddComponent<Image>().sprite = Sprites::Get("star");
     RectTransform& count = Make("count", hud.transform());
     count.gameObject().AddComponent<Text>().SetText("12.5K");
 
@@ -76,7 +76,7 @@ struct Scene {
       h.childControlHeight = true;
       h.childAlignment = TextAnchor::MiddleLeft;
       RectTransform& icon = Make("icon", row.transform());
-      icon.gameObject().AddComponent<Image>().sprite = Sprites::Get("gift");
+      icon.gameObject().AddComponent<Image>().sprite = Sprites::Get("check");
       icon.gameObject().AddComponent<LayoutElement>().preferredWidth = 108;
       RectTransform& label = Make("label", row.transform());
       Text& t = label.gameObject().AddComponent<Text>();

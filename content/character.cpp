@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "content/character_animation.h"
 #include "content/look.h"
 #include "content/paths.h"
 #include "content/tuning.h"
+#include "content/wiring.h"
 #include "core/constants.h"
 #include "mine/bag_view.h"
 #include "mine/character_view.h"
-#include "mine/climb_view.h"
-#include "mine/gold_loader_view.h"
-#include "mine/player_movement.h"
 #include "mine/player_view.h"
 #include "mine/self_player_view.h"
 #include "mine/tool_view.h"
-#include "mine/virtual_joystick.h"
-#include "mine/worker_player_view.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 
@@ -81,11 +78,6 @@ const LimbMeshes& Limbs(Outfit outfit) {
   static const LimbMeshes player = MakeLimbs(Outfit::Player);
   static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
   return outfit == Outfit::Player ? player : worker;
-}
-
-const std::shared_ptr<const AnimatorController>& CharacterController() {
-  static const std::shared_ptr<const AnimatorController> c = MakeCharacterController();
-  return c;
 }
 
 Color AxeHeadColor(int level) {
@@ -197,12 +189,7 @@ void BuildBag(GameObject& root, int level) {
 }
 
 void BuildWorker(GameObject& root) {
-  root.SetLayer(Layers::CharacterPassThrough);
-  PlayerView& body = root.AddComponent<PlayerView>();
-  body.self = false;
-  body.AllClimbingMask = 0;  // workers neither climb nor look for rock: they dig where they stand
-  WorkerPlayerView& worker = root.AddComponent<WorkerPlayerView>();
-  worker.playerView = &body;
+  WireWorker(root);
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Worker);
   // Every worker of a shaft walks the same line: a little depth apart, they read as a crew.
   rig.model->transform().SetLocalPosition(Vec3(0.0f, 0.0f, Random::Range(-0.35f, 0.35f)));
@@ -235,7 +222,6 @@ GameObject* HangItem(const char* key, const char* folder, const char* prefix, Tr
 GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick* joystick,
                         GoldLoaderView* gauge) {
   GameObject& root = look::Node("Player", parent, position);
-  root.SetLayer(Layers::Character);
   Rigidbody& rb = root.AddComponent<Rigidbody>();
   rb.freezeRotation = true;
   rb.constraints = kFreezeRotation;
@@ -243,26 +229,12 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   capsule.radius = 0.35f;
   capsule.height = 1.8f;
   capsule.center = Vec3(0, 0.9f, 0);
-  // Hook order on this object: the forward ray, then steering, climbing and digging read it.
-  PlayerView& body = root.AddComponent<PlayerView>();
-  body.self = true;
-  body.AllClimbingMask = Physics::Mask({Layers::Ladder, Layers::Rock});
+  SelfPlayerView& self = WirePlayer(root, {.body = &rb, .joystick = joystick, .gauge = gauge});
+  self.miningSpeed = tuning::kPlayerMiningSpeed;
+  PlayerView& body = *self.playerView;
   body.moveSpeed = tuning::kPlayerMoveSpeed;
   body.rotationSpeed = tuning::kPlayerRotationSpeed;
   body.hitDistance = tuning::kForwardRayLength;
-  body.rb = &rb;
-  PlayerMovement& move = root.AddComponent<PlayerMovement>();
-  move.joystick = joystick;
-  move.pv = &body;
-  ClimbView& climb = root.AddComponent<ClimbView>();
-  climb.playerView = &body;
-  climb.GroundMask = Layers::Mask(kColumnGroundLayer);
-  body.climbView = &climb;
-  SelfPlayerView& self = root.AddComponent<SelfPlayerView>();
-  self.playerView = &body;
-  self.playerMovement = &move;
-  self.goldLoaderView = gauge;
-  self.miningSpeed = tuning::kPlayerMiningSpeed;
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
   HangItem(Keys::Axe, "Prefabs/Axe/", Paths::AxePrefix, rig.axeHolder->transform());
   HangItem(Keys::Bag, "Prefabs/Bags/", Paths::BagPrefix, rig.bagHolder->transform());

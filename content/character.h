@@ -26,11 +26,12 @@ CharacterRig BuildCharacterModel(eng::Transform& body, Outfit outfit);
 void BuildAxe(eng::GameObject& root, int level);
 void BuildBag(eng::GameObject& root, int level);
 
-// The worker miner template: layer 7, moved by its transform (no body), its own axe and bag.
+// The worker miner template: on Layers::CharacterPassThrough, moved by its transform (no body), its
+// own axe and bag.
 void BuildWorker(eng::GameObject& root);
 
-// The player's miner at `position`: rigid body and capsule on layer 6, climbing, steering and
-// digging, the saved axe and bag. `joystick` and `gauge` may be empty.
+// The player's miner at `position`: rigid body and capsule on Layers::Character, climbing, steering
+// and digging, the saved axe and bag. `joystick` and `gauge` may be empty.
 eng::GameObject& BuildPlayer(eng::Transform* parent, const eng::Vec3& position,
                              VirtualJoystick* joystick, GoldLoaderView* gauge);
 

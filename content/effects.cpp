@@ -1,8 +1,8 @@
 #include "content/effects.h"
 
-#include "content/culling.h"
 #include "content/look.h"
 #include "platform/animation.h"
+#include "toolkit/culling.h"
 #include "toolkit/particle_effect.h"
 #include "upgrades/point_pop_up_view.h"
 

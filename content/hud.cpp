@@ -1,13 +1,13 @@
 #include "content/hud.h"
 
 #include "content/look.h"
-#include "content/screen_anchor.h"
 #include "content/tuning.h"
 #include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
 #include "mine/virtual_joystick.h"
 #include "platform/ui.h"
+#include "toolkit/screen_anchor.h"
 #include "ui/ui_controller.h"
 #include "upgrades/ui_game_play_currency.h"
 
@@ -20,12 +20,14 @@ namespace {
 
 // A counter at the top of the screen: a dark rounded panel with an icon and a number.
 Text& Counter(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, const char* icon,
-              const Color& iconColor, const std::string& value, GameObject** panelOut) {
+              const Color& iconColor, const std::string& value, GameObject** panelOut,
+              RectTransform** iconOut = nullptr) {
   RectTransform& panel = CreateUIObject(name, parent);
   panel.Set(anchor, anchor, anchor, pos, Vec2(300, 96));
   look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.75f));
   RectTransform& ic = look::Rect("Icon", &panel.transform(), Vec2(-100, 0), Vec2(72, 72));
   look::Picture(ic, icon, iconColor);
+  if (iconOut) *iconOut = &ic;
   RectTransform& label = look::Rect("Text", &panel.transform(), Vec2(40, 0), Vec2(200, 80));
   Text& t = look::Caption(label, value, 58, pal::white);
   if (panelOut) *panelOut = &panel.gameObject();
@@ -60,8 +62,9 @@ HudParts BuildHud(GameObject& root) {
   parts.joystick = &stick;
 
   // The shafts' boards take taps before the joystick (later siblings are above earlier ones).
-  RectTransform& boards = CreateUIObject(ScreenAnchor::kBoardLayer, t);
+  RectTransform& boards = CreateUIObject("Boards", t);
   boards.Stretch();
+  ScreenAnchor::layer = &boards.gameObject();
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
   RectTransform& play = CreateUIObject("GamePlay", t);
@@ -69,7 +72,8 @@ HudParts BuildHud(GameObject& root) {
   ui.gamePlay = &play.gameObject();
   GameObject* coinPanel = nullptr;
   Text& coins = Counter(&play.transform(), "Coins", Vec2(0, 1), Vec2(190, -90), "coin", pal::white,
-                        ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel);
+                        ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel,
+                        &parts.coinIcon);
   coinPanel->AddComponent<UIGamePlayCurrency>().currencyText = &coins;
   ui.goldText = &Counter(&play.transform(), "Gold", Vec2(1, 1), Vec2(-190, -90), "circle",
                          pal::gold, "0", nullptr);

@@ -4,6 +4,9 @@
 
 #include "platform/engine.h"
 
+namespace eng {
+class RectTransform;
+}
 class VirtualJoystick;
 class UIController;
 
@@ -12,6 +15,7 @@ namespace content {
 struct HudParts {
   VirtualJoystick* joystick = nullptr;
   UIController* ui = nullptr;
+  eng::RectTransform* coinIcon = nullptr;  // the coin counter's icon, where sold coins land
 };
 
 // An overlay canvas on `root` (an object made with eng::CreateUIObject at the scene root), with

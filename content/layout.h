@@ -1,21 +1,22 @@
 // Where things are in the mine. World axes: x along the floors (the camera looks along -z, so +x
 // is the screen's left), y up, z toward the camera. The surface is at y = 0; shaft n's floor is at
-// y = kShaft0Y - 5.3 n, every shaft sitting at world x = z = 0 inside the level's shaft parent.
-// Shaft-local values below are relative to a shaft's floor at the walking line.
+// y = ShaftPlacement::kFirstY - n ShaftPlacement::kSpacing, every shaft sitting at world
+// x = z = 0 inside the level's shaft parent. Shaft-local values below are relative to a shaft's
+// floor at the walking line.
 #pragma once
 
 #include "platform/math.h"
+#include "upgrades/shaft_placement.h"
 
 namespace content::layout {
 
 using eng::Vec3;
 
-// The shaft parent sits so that a shaft placed at (0.13, y, 5.26) in it lands at world x = z = 0.
-inline const Vec3 kShaftParent{-0.13f, 0.0f, -5.26f};
-inline constexpr float kShaft0Y = -6.21f;  // the starting shaft's floor, local to the shaft parent
-inline constexpr float kShaftSpacing = 5.3f;
+// The shaft parent sits so that a shaft placed where the shaft purchase puts it (x and z of
+// ShaftPlacement) lands at world x = z = 0.
+inline const Vec3 kShaftParent{-ShaftPlacement::kX, 0.0f, -ShaftPlacement::kZ};
 inline constexpr float kCaveHeight = 3.6f;  // floor to ceiling; the rest is rock between shafts
-inline constexpr float kSlab = kShaftSpacing - kCaveHeight;
+inline constexpr float kSlab = ShaftPlacement::kSpacing - kCaveHeight;
 
 // Floors span x from kLeft to kRight and z from kBack to kFront.
 inline constexpr float kLeft = -17.0f;
@@ -27,7 +28,7 @@ inline constexpr float kFront = 1.5f;
 inline constexpr float kLadderX = 0.6f;
 inline constexpr float kLadderHalfWidth = 0.5f;  // the column's hole in each floor
 inline constexpr float kLadderCatch = 1.2f;  // width of the ladder collider the forward ray finds
-inline constexpr float kLadderZ = -1.1f;     // the ladder's collider (layer 9)
+inline constexpr float kLadderZ = -1.1f;     // the ladder's collider (Layers::Ladder)
 inline constexpr float kLadderHoleFront = -0.2f;
 inline constexpr float kClimbZ = -0.55f;         // where a climber hangs on the ladder
 inline const Vec3 kStepOff{-1.0f, 0.05f, 0.3f};  // where a climber steps off, shaft-local

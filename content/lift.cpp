@@ -7,6 +7,7 @@
 #include "content/gold_flight.h"
 #include "content/look.h"
 #include "content/tuning.h"
+#include "content/wiring.h"
 #include "mine/gold_effect_view.h"
 #include "mine/lift_follower_view.h"
 #include "mine/lift_gold_loader_view.h"
@@ -75,25 +76,26 @@ std::vector<Ref<GameObject>> AddStages(Transform& cage) {
 
 }  // namespace
 
-LiftView& BuildLift(GameObject& root, float startY) {
+LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   Transform* t = &root.transform();
-  LiftView& lift = root.AddComponent<LiftView>();
-  lift.capacity = tuning::kLiftBaseCapacity;
-  lift.minCapacity = tuning::kLiftMinCapacity;
   GameObject& base = look::Node("LiftBase", t);
   GameObject& cage = look::Node("Cage", &base.transform(), Vec3(0, startY, 0));
-  GameObject& lookObj = look::Piece("CageLook", &cage.transform(), CageOf(1));
-  lift.stages = AddStages(lookObj.transform());
-  lift.mainLift = &lookObj;
-  lift.liftBase = &base;
-  lift.holder = &cage;
-  lift.shaftPosition = &look::Node("ShaftPosition", t);
-  lift.sellPosition = &look::Node("SellPosition", t, Vec3(0.0f), Vec3(0, 90, 0));
-
+  GameObject& model = look::Piece("CageLook", &cage.transform(), CageOf(1));
+  std::vector<Ref<GameObject>> stages = AddStages(model.transform());
+  GameObject& shaftPose = look::Node("ShaftPosition", t);
+  GameObject& sellPose = look::Node("SellPosition", t, Vec3(0.0f), Vec3(0, 90, 0));
   GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
-  lift.liftParticlePoint = &point;
   GoldEffectView& gold = BuildGoldFlight(point.transform());
-  lift.goldEffectView = &gold;
+  LiftView& lift = WireLift(root, {.base = base,
+                                   .cage = cage,
+                                   .model = model,
+                                   .stages = std::move(stages),
+                                   .shaftPose = shaftPose,
+                                   .sellPose = sellPose,
+                                   .loadPoint = point,
+                                   .loadGold = gold});
+  lift.capacity = tuning::kLiftBaseCapacity;
+  lift.minCapacity = tuning::kLiftMinCapacity;
 
   GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));
   GameObject& rope = look::Node("Rope", t);
@@ -101,6 +103,7 @@ LiftView& BuildLift(GameObject& root, float startY) {
   line.width = 0.05f;
   line.color = pal::rope;
   LiftRopeView& ropeView = rope.AddComponent<LiftRopeView>();
+  ropeView.ropeStartPoint = &ropeTop;
   ropeView.ropeEndPoint = &ropeEnd;
   ropeView.lineRenderer = &line;
 
@@ -123,13 +126,13 @@ LiftView& BuildLift(GameObject& root, float startY) {
 void BuildLiftBody(GameObject& root, int level) {
   const auto& lifts = tuning::Lifts();
   const int i = std::clamp(level, 1, static_cast<int>(lifts.size())) - 1;
-  LiftFollowerView& body = root.AddComponent<LiftFollowerView>();
-  body.capacity = lifts[static_cast<size_t>(i)].capacity;
   GameObject& cage = look::Piece("Cage", &root.transform(), CageOf(level));
-  body.holder = &cage;
-  body.stages = AddStages(cage.transform());
-  body.particlePoint = &look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
-  body.rope = &look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));
+  std::vector<Ref<GameObject>> stages = AddStages(cage.transform());
+  GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
+  GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));
+  LiftFollowerView& body = WireLiftBody(
+      root, {.cage = cage, .stages = std::move(stages), .loadPoint = point, .ropeEnd = ropeEnd});
+  body.capacity = lifts[static_cast<size_t>(i)].capacity;
 }
 
 void BuildLiftShowcase(GameObject& root, int level) {

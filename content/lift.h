@@ -11,8 +11,8 @@ namespace content {
 
 // The lift on `root`, which must sit at world height 0 with unit scale: the cage's moves to a
 // shaft use world heights and its moves to the surface local ones. The cage starts at the
-// starting shaft's stop (world height `startY`).
-LiftView& BuildLift(eng::GameObject& root, float startY);
+// starting shaft's stop (world height `startY`); its rope hangs from `ropeTop`.
+LiftView& BuildLift(eng::GameObject& root, float startY, eng::GameObject& ropeTop);
 
 void BuildLiftBody(eng::GameObject& root, int level);
 void BuildLiftShowcase(eng::GameObject& root, int level);

@@ -21,8 +21,4 @@ inline constexpr const char* SoldPopUp = "Prefabs/Effects/SoldPopUp";
 inline std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 }  // namespace Paths
 
-// The floor at the foot of the ladder column (the deepest shaft's bottom soil): the only thing
-// the climbing ground check looks for, so a climber passes every shaft floor on the way down.
-inline constexpr int kColumnGroundLayer = 8;
-
 }  // namespace content

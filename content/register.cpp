@@ -8,6 +8,7 @@
 #include "content/paths.h"
 #include "content/scene0.h"
 #include "content/shaft.h"
+#include "content/sprites.h"
 #include "content/tuning.h"
 #include "platform/engine.h"
 
@@ -16,6 +17,7 @@ using namespace eng;
 namespace content {
 
 void RegisterAll() {
+  RegisterSprites();
   RegisterSoundTemplates();
   for (int v = 0; v < kShaftVariants; ++v)
     Resources::Register(Paths::Numbered(Paths::ShaftPrefix, v),

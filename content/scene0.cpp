@@ -8,34 +8,36 @@
 #include "content/layout.h"
 #include "content/lift.h"
 #include "content/look.h"
+#include "content/outside.h"
 #include "content/paths.h"
+#include "content/pop_up.h"
 #include "content/shaft.h"
 #include "content/surface.h"
 #include "content/tuning.h"
+#include "content/wiring.h"
 #include "core/constants.h"
 #include "core/controller.h"
 #include "core/currency_controller.h"
 #include "core/effect_controller.h"
 #include "core/game_controller.h"
 #include "core/level_controller.h"
+#include "core/store_manager.h"
 #include "mine/collection_box_view.h"
 #include "mine/gold_effect_view.h"
 #include "mine/gold_loader_view.h"
-#include "mine/ladder_collider.h"
-#include "mine/level_view.h"
-#include "mine/lift_rope_view.h"
 #include "mine/lift_view.h"
 #include "mine/player_controller.h"
-#include "mine/selling_point_view.h"
 #include "mine/shaft_view.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
+#include "upgrades/screen_point_target.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -139,8 +141,11 @@ void BuildScene0() {
   EffectController& effects = Child<EffectController>(lt, "EffectController");
   ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");
   pool.noOfPreloadObjects = tuning::kEffectPreload;
-  pool.prefabs = {Resources::Load(Paths::Sparks), Resources::Load(Paths::GoldBurst),
-                  Resources::Load(Paths::PointPopUp), Resources::Load(Paths::SoldPopUp)};
+  pool.prefabs.resize(PooledEffect::Count);
+  pool.prefabs[PooledEffect::StrikeSparks] = Resources::Load(Paths::Sparks);
+  pool.prefabs[PooledEffect::GoldBurst] = Resources::Load(Paths::GoldBurst);
+  pool.prefabs[PooledEffect::PointPopUp] = Resources::Load(Paths::PointPopUp);
+  pool.prefabs[PooledEffect::SoldPopUp] = Resources::Load(Paths::SoldPopUp);
   effects.pool = &pool;
   c.effectController = &effects;
   TutorialController& tutorial = Child<TutorialController>(lt, "TutorialController");
@@ -149,34 +154,26 @@ void BuildScene0() {
   c.playerController = &players;
   Instantiate(Resources::Load(SoundPaths::SoundManager));
 
-  // The level: it must wake before the lift, the selling point and the player's miner.
+  // The level: its view wakes before the lift and the selling point, which are built under it
+  // (parents wake first) and check that it did.
   GameObject& levelObj = look::Node("Level", nullptr);
-  LevelView& level = levelObj.AddComponent<LevelView>();
   Transform* lvt = &levelObj.transform();
   GameObject& shafts = look::Node("Shafts", lvt, L::kShaftParent);
   GameObject& shaft0Obj =
       look::Node("Shaft0", &shafts.transform(),
-                 {UpgradeController::kShaftX, L::kShaft0Y, UpgradeController::kShaftZ});
+                 {ShaftPlacement::kX, ShaftPlacement::kFirstY, ShaftPlacement::kZ});
   ShaftView& shaft0 = BuildShaft(shaft0Obj, 0);
   GameObject& surfaceObj = look::Node("Surface", lvt);
   SurfaceParts surface = BuildSurface(surfaceObj, shaft0);
   GameObject& liftObj = look::Node("Lift", lvt, {L::kLiftX, 0.0f, L::kLiftZ});
-  const float shaft0Y = L::kShaftParent.y + L::kShaft0Y;
-  LiftView& lift = BuildLift(liftObj, shaft0Y);
-  lift.particlePoint = surface.cartPoint;
-  if (lift.goldEffectView) lift.goldEffectView->target = surface.cartPoint;
-  if (Transform* rope = liftObj.transform().Find("Rope"))
-    if (auto* view = rope->gameObject().GetComponent<LiftRopeView>())
-      view->ropeStartPoint = surface.headTop;
-  if (shaft0.collectionBoxView && shaft0.collectionBoxView->goldEffectView)
-    shaft0.collectionBoxView->goldEffectView->target = lift.liftParticlePoint;
-  level.topLadderCollider = surface.topLadder;
-  level.liftView = &lift;
-  level.sellingPointView = surface.sellingPoint;
-  level.unloadPoint = surface.soldPoint;
-  level.defaultShaft = &shaft0;
-  level.shaftParent = &shafts;
-  level.shaftViews = {Ref<ShaftView>(shaft0)};
+  const float shaft0Y = L::kShaftParent.y + ShaftPlacement::kFirstY;
+  LiftView& lift = BuildLift(liftObj, shaft0Y, *surface.headTop);
+  WireLevel(levelObj, {.shaftParent = shafts,
+                       .startingShaft = shaft0,
+                       .lift = lift,
+                       .sellingPoint = *surface.sellingPoint,
+                       .soldPoint = *surface.soldPoint,
+                       .topLadder = surface.topLadder});
 
   // The tutorial's first cycle: to the ladder, dig, empty the bag, sell. Entering the box's
   // zone shows the last step and finishes the cycle; the last zone hides itself when entered.
@@ -190,6 +187,12 @@ void BuildScene0() {
       &TutorialStep(ct, "Step2Box", {L::kBoxX - 0.4f, y0, 0.3f}, "EMPTY BAG", true, true),
       &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false)};
   tutorial.cycles = {Ref<TutorialCycleView>(cycle)};
+
+  // The wallet's catalogue and the manager that grants the starting items and coins when it
+  // starts (after the lift has built the saved lift).
+  GameObject& storeObj = look::Node("Store", lt);
+  storeObj.AddComponent<StoreManager>().nonConsumableProducts = tuning::Catalogue();
+  storeObj.AddComponent<PurchaseManager>().startingCoins = tuning::kStartingCoins;
 
   // The camera rig: the follow node tracks the miner, the framing node eases between poses.
   GameObject& rigObj = look::Node("CameraRig", nullptr);
@@ -218,20 +221,29 @@ void BuildScene0() {
   rig.liftUpgradeDemonstrationPoint =
       &look::Node("LiftDemoPoint", nullptr, {L::kLiftX - 1.0f, 0.6f, L::kLiftZ});
   c.cameraController = &rig;
-  // Where the sale's coins fly: toward the coin counter in the screen's top-left corner.
-  GameObject& coinTarget = look::Node("CoinTarget", &camObj.transform(), {-1.7f, 4.1f, 8.0f});
-  if (surface.coinEffect)
-    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
-      coins->endPoint = &coinTarget;
 
   // The screen, then the miner who reads its joystick, then the gauge over the miner's head.
   GameObject& hudObj = CreateUIObject("HUD").gameObject();
   HudParts hud = BuildHud(hudObj);
   c.uiController = hud.ui;
+  // Where the sale's coins fly: into the coin counter's icon, wherever the screen puts it.
+  GameObject& coinTarget = look::Node("CoinTarget", nullptr);
+  ScreenPointTarget& behindCounter = coinTarget.AddComponent<ScreenPointTarget>();
+  behindCounter.uiElement = hud.coinIcon;
+  behindCounter.distance = 1.6f;  // a coin at its arrival size covers the icon there
+  if (surface.coinEffect)
+    if (auto* coins = surface.coinEffect->GetComponent<Tovimark::CoinEffect>())
+      coins->endPoint = &coinTarget;
   GoldLoaderView& gauge = BuildGauge();
   GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
+
+  // The outside services and their screens, then the modal pop-up above every other screen
+  // layer, the busy overlay above it.
+  BuildOutsideServices(&hud.ui->gamePlay->transform());
+  BuildPopUp(look::Node("PopUp", nullptr));
+  BuildLoader(look::Node("Loader", nullptr));
 }
 
 void BuildPlaceholderScene(int index) {

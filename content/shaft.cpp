@@ -5,23 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "content/bindings.h"
-#include "content/culling.h"
 #include "content/gold_flight.h"
 #include "content/layout.h"
 #include "content/look.h"
-#include "content/paths.h"
-#include "content/screen_anchor.h"
 #include "content/tuning.h"
+#include "content/wiring.h"
 #include "core/constants.h"
-#include "mine/collection_box_view.h"
 #include "mine/gold_effect_view.h"
-#include "mine/ladder_collider.h"
-#include "mine/minable_part_view.h"
+#include "mine/shaft_rig_culling.h"
 #include "mine/shaft_view.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
-#include "upgrades/new_shaft_button_view.h"
+#include "toolkit/screen_anchor.h"
 
 using namespace eng;
 using look::Block;
@@ -167,7 +162,7 @@ std::shared_ptr<const Mesh> CrateMesh() {
 std::shared_ptr<const Mesh> TopLadderMesh() {
   static const auto mesh = [] {
     std::vector<Part> p;
-    LadderRungs(p, L::kCaveHeight, -L::kShaft0Y + 1.0f);
+    LadderRungs(p, L::kCaveHeight, -ShaftPlacement::kFirstY + 1.0f);
     return look::Combine("TopLadder", p);
   }();
   return mesh;
@@ -216,70 +211,50 @@ GameObject& ShaftButtonLook(Transform& parent, const char* name, const Color& co
 
 }  // namespace
 
-void BuildLadderPoints(GameObject& ladder, const Vec3& start, const Vec3& end) {
-  LadderCollider* lc = ladder.GetComponent<LadderCollider>();
-  if (!lc) return;
-  Transform* parent = ladder.transform().parent();
-  lc->startPoint = &look::Node("ClimbStart", parent, start);
-  lc->endPoint = &look::Node("ClimbEnd", parent, end);
-}
-
 ShaftView& BuildShaft(GameObject& root, int variant) {
-  static std::array<std::shared_ptr<const Mesh>, kShaftVariants> shafts, rocks;
   variant = std::clamp(variant, 0, kShaftVariants - 1);
-  if (!shafts[variant]) {
-    shafts[variant] = ShaftMesh(variant);
-    rocks[variant] = RockMesh(variant);
-  }
+  const std::string v = std::to_string(variant);
+  auto shaftMesh = Primitives::Shared("Shaft" + v, [variant] { return ShaftMesh(variant); });
+  auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
-  ShaftView& shaft = root.AddComponent<ShaftView>();
-  root.AddComponent<ShaftRigCulling>();
-  look::Draw(root, shafts[variant], nullptr);
+  root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
+  look::Draw(root, shaftMesh, nullptr);
   // Floor and the invisible walls that keep the miner off the holes and inside the cave.
   AddBox(root, {0, -0.2f, 0}, {L::kRight - L::kLeft, 0.4f, 3.0f});
   AddBox(root, {0, 1.8f, -0.5f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
   AddBox(root, {0, 1.8f, L::kFront + 0.05f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
   AddBox(root, {L::kShaftWall + 0.05f, 1.8f, 0}, {0.1f, 3.6f, 3.0f});
 
-  GameObject& rock = look::Piece("Rock", t, rocks[variant]);
+  GameObject& rock = look::Piece("Rock", t, rockMesh);
   rock.SetLayer(Layers::Rock);
   AddBox(rock, {(L::kLeft + L::kRockFace) * 0.5f, 1.8f, 0}, {L::kRockFace - L::kLeft, 3.6f, 3.0f});
-  MinablePartView& minable = rock.AddComponent<MinablePartView>();
-  minable.startStandingPoint = &look::Node("DigFrom", t, {L::kDigFrom, 0, L::kWorkerZ});
-  minable.endStandingPoint = &look::Node("DigTo", t, {L::kDigTo, 0, L::kWorkerZ});
-  shaft.minablePartView = &minable;
+  GameObject& digFrom = look::Node("DigFrom", t, {L::kDigFrom, 0, L::kWorkerZ});
+  GameObject& digTo = look::Node("DigTo", t, {L::kDigTo, 0, L::kWorkerZ});
 
   GameObject& ladder = look::Node("Ladder", t);
   ladder.SetLayer(Layers::Ladder);
-  AddBox(ladder, {L::kLadderX, 2.15f, L::kLadderZ}, {L::kLadderCatch, L::kShaftSpacing, 0.4f});
-  LadderCollider& lc = ladder.AddComponent<LadderCollider>();
-  lc.shaftView = &shaft;
-  BuildLadderPoints(ladder, {L::kLadderX, 0.3f, L::kClimbZ}, L::kStepOff);
-  shaft.ladderCollider = &lc;
+  AddBox(ladder, {L::kLadderX, 2.15f, L::kLadderZ},
+         {L::kLadderCatch, ShaftPlacement::kSpacing, 0.4f});
+  GameObject& climbStart = look::Node("ClimbStart", t, {L::kLadderX, 0.3f, L::kClimbZ});
+  GameObject& climbEnd = look::Node("ClimbEnd", t, L::kStepOff);
 
-  GameObject& boxObj =
-      look::Piece("CollectionBox", t, CrateMesh(), nullptr, {L::kBoxX, 0, L::kBoxZ});
-  boxObj.SetLayer(Layers::CollectionBox);
-  AddBox(boxObj, {0, 0.45f, 0}, {1.2f, 0.9f, 1.0f});
-  AddBox(boxObj, {0, 0.7f, 0.25f}, {1.5f, 1.4f, 2.6f}, true);
-  CollectionBoxView& box = boxObj.AddComponent<CollectionBoxView>();
-  box.shaftView = &shaft;
-  box.text = &look::Label(&boxObj.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
-  GoldEffectView& gold = BuildGoldFlight(boxObj.transform(), {0, 0.9f, 0});
-  box.goldEffectView = &gold;
-  shaft.collectionBoxView = &box;
+  GameObject& box = look::Piece("CollectionBox", t, CrateMesh(), nullptr, {L::kBoxX, 0, L::kBoxZ});
+  box.SetLayer(Layers::CollectionBox);
+  AddBox(box, {0, 0.45f, 0}, {1.2f, 0.9f, 1.0f});
+  AddBox(box, {0, 0.7f, 0.25f}, {1.5f, 1.4f, 2.6f}, true);
+  TextMesh& boxTotal =
+      look::Label(&box.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
+  GoldEffectView& boxGold = BuildGoldFlight(box.transform(), {0, 0.9f, 0});
 
-  shaft.liftPosition = &look::Node("LiftStop", t, {L::kLiftX, 0, L::kLiftZ});
-  shaft.workerSpawnPoint = &look::Node("WorkerSpawn", t, {L::kWorkerSpawnX, 0, L::kWorkerZ});
+  GameObject& liftStop = look::Node("LiftStop", t, {L::kLiftX, 0, L::kLiftZ});
+  GameObject& workerSpawn = look::Node("WorkerSpawn", t, {L::kWorkerSpawnX, 0, L::kWorkerZ});
 
   GameObject& top = look::Piece("TopLadder", t, TopLadderMesh());
-  shaft.topLadder = &top;
   GameObject& soil = look::Piece("BottomSoil", t, SoilMesh());
-  soil.SetLayer(kColumnGroundLayer);
+  soil.SetLayer(Layers::ColumnGround);
   AddBox(soil, {L::kLadderX, -L::kSlab * 0.5f, (L::kBack + L::kLadderHoleFront) * 0.5f},
          {2 * L::kLadderHalfWidth, L::kSlab, L::kLadderHoleFront - L::kBack});
   soil.SetActive(false);
-  shaft.bottomSoil = &soil;
 
   // The shaft's board over the rock below its floor: worker level and upgrade badge, and the
   // new-shaft button (shown on the deepest shaft only). It is screen UI kept over that point.
@@ -294,45 +269,50 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(300, 110));
   look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.82f), true);
   panel.gameObject().AddComponent<Button>();
-  Ref<ShaftView> shaftRef(shaft);
-  panel.gameObject().AddComponent<ButtonAction>().action = [shaftRef] {
-    if (shaftRef) shaftRef->UpgradeWorker();
-  };
   RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(160, 60));
   look::Caption(cap, "WORKERS", 30, look::Hex(0xffe7b0));
   RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(85, 0), Vec2(100, 80));
-  shaft.levelUpText = &look::Caption(lvl, "1", 60, pal::gold);
+  Text& workerLevel = look::Caption(lvl, "1", 60, pal::gold);
   RectTransform& badge = look::Rect("LevelUp", &panel.transform(), Vec2(150, 55), Vec2(64, 64));
   look::Picture(badge, "circle", pal::green);
   RectTransform& arrow = look::Rect("Arrow", &badge.transform(), Vec2(0, 0), Vec2(40, 40));
   look::Picture(arrow, "arrow_up", pal::white);
   badge.gameObject().SetActive(false);
-  shaft.levelUpNotification = &badge.gameObject();
 
   RectTransform& newShaft = look::Rect("NewShaft", ui, Vec2(200, 0), Vec2(380, 120));
-  NewShaftButtonView& nsb = newShaft.gameObject().AddComponent<NewShaftButtonView>();
-  nsb.shaftView = &shaft;
   Text* price1 = nullptr;
   Text* price2 = nullptr;
   GameObject& active = ShaftButtonLook(newShaft.transform(), "Active", pal::green, price1, true);
-  Ref<NewShaftButtonView> nsbRef(nsb);
-  active.AddComponent<ButtonAction>().action = [nsbRef] {
-    if (nsbRef) nsbRef->AddNewShaft();
-  };
   GameObject& inactive =
       ShaftButtonLook(newShaft.transform(), "Inactive", look::Hex(0x7d7468), price2, false);
   RectTransform& note =
       look::Rect("Notification", &newShaft.transform(), Vec2(175, 55), Vec2(44, 44));
   look::Picture(note, "circle", pal::red);
   note.gameObject().SetActive(false);
-  nsb.activeButton = &active;
-  nsb.inactiveButton = &inactive;
-  nsb.notification = &note.gameObject();
-  nsb.text1 = price1;
-  nsb.text2 = price2;
   newShaft.gameObject().SetActive(false);
-  shaft.newShaftButton = &newShaft.gameObject();
-  return shaft;
+
+  return WireShaft(root, {.rock = rock,
+                          .digFrom = digFrom,
+                          .digTo = digTo,
+                          .ladder = ladder,
+                          .climbStart = climbStart,
+                          .climbEnd = climbEnd,
+                          .box = box,
+                          .boxTotal = boxTotal,
+                          .boxGold = boxGold,
+                          .liftStop = liftStop,
+                          .workerSpawn = workerSpawn,
+                          .topLadder = top,
+                          .bottomSoil = soil,
+                          .workerLevel = workerLevel,
+                          .levelUpBadge = badge.gameObject(),
+                          .upgradeButton = panel.gameObject(),
+                          .newShaftButton = newShaft.gameObject(),
+                          .newShaftActive = active,
+                          .newShaftInactive = inactive,
+                          .newShaftNotification = note.gameObject(),
+                          .newShaftPrice1 = *price1,
+                          .newShaftPrice2 = *price2});
 }
 
 }  // namespace content

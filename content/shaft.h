@@ -13,11 +13,9 @@ namespace content {
 
 inline constexpr int kShaftVariants = 2;
 
-// Builds the shaft on `root` (its ShaftView on root). The top ladder piece reaches up to the
-// surface; bought shafts hide it. Bottom soil and new-shaft button start hidden.
+// Builds the shaft's look on `root` and wires it (WireShaft: its ShaftView on root). The top
+// ladder piece reaches up to the surface; bought shafts hide it. Bottom soil and new-shaft button
+// start hidden.
 ShaftView& BuildShaft(eng::GameObject& root, int variant);
-
-// Climbing points and the top ladder of the surface (the ladder above the starting shaft).
-void BuildLadderPoints(eng::GameObject& ladder, const eng::Vec3& start, const eng::Vec3& end);
 
 }  // namespace content

@@ -5,9 +5,8 @@
 
 #include "content/layout.h"
 #include "content/look.h"
-#include "content/shaft.h"
+#include "content/wiring.h"
 #include "core/constants.h"
-#include "mine/ladder_collider.h"
 #include "mine/selling_point_view.h"
 #include "mine/shaft_view.h"
 #include "platform/animation.h"
@@ -25,7 +24,8 @@ namespace content {
 
 namespace {
 
-constexpr float kGroundBottom = L::kShaft0Y + L::kCaveHeight;  // the starting shaft's ceiling
+constexpr float kGroundBottom =
+    ShaftPlacement::kFirstY + L::kCaveHeight;  // the starting shaft's ceiling
 
 void AddBox(GameObject& o, Vec3 center, Vec3 size, bool trigger = false) {
   BoxCollider& c = o.AddComponent<BoxCollider>();
@@ -220,14 +220,12 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   // The top of the ladder column: stepping off here puts the miner at the surface.
   GameObject& ladder = look::Node("TopLadder", t);
   ladder.SetLayer(Layers::Ladder);
-  const float bottom = L::kShaft0Y + L::kShaftSpacing - 0.5f;
+  const float bottom = ShaftPlacement::kFirstY + ShaftPlacement::kSpacing - 0.5f;
   AddBox(ladder, {L::kLadderX, (bottom + 6.0f) * 0.5f, L::kLadderZ},
          {L::kLadderCatch, 6.0f - bottom, 0.4f});
-  LadderCollider& lc = ladder.AddComponent<LadderCollider>();
-  lc.top = true;
-  lc.shaftView = &startingShaft;
-  BuildLadderPoints(ladder, {L::kLadderX, -0.9f, L::kClimbZ}, L::kStepOff);
-  parts.topLadder = &lc;
+  GameObject& climbStart = look::Node("ClimbStart", t, {L::kLadderX, -0.9f, L::kClimbZ});
+  GameObject& climbEnd = look::Node("ClimbEnd", t, L::kStepOff);
+  parts.topLadder = &WireLadder(ladder, climbStart, climbEnd, startingShaft, true);
 
   GameObject& head = look::Piece("LiftHead", t, HeadMesh(), nullptr, {L::kLiftX, 0, L::kLiftZ});
   parts.headTop = &look::Node("Wheel", &head.transform(), Vec3(0, L::kHeadHeight + 0.45f, 0));
@@ -239,7 +237,6 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
 
   // The selling point: the cart on its rails, tipping a second after each sale.
   GameObject& sp = look::Node("SellingPoint", t, {L::kCartX, 0, L::kCartZ});
-  SellingPointView& sell = sp.AddComponent<SellingPointView>();
   look::Piece("Rails", &sp.transform(), CartBaseMesh());
   GameObject& cart = look::Node("Cart", &sp.transform(), Vec3(0, 0.42f, 0));
   cart.AddComponent<CartView>();
@@ -258,25 +255,21 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   Animation& anim = cart.AddComponent<Animation>();
   anim.clip = tip;
   anim.playAutomatically = false;
-  sell.animation = &anim;
-  sell.fullCart = &full;
   GameObject& cartPoint = look::Node("CartPoint", &sp.transform(), Vec3(0, 1.3f, 0));
-  sell.particlePoint = &cartPoint;
-  sell.unloadPoint = &cartPoint;
-  parts.cartPoint = &cartPoint;
   parts.soldPoint = &look::Node("SoldPoint", &sp.transform(), Vec3(-0.6f, 2.4f, 1.0f));
 
   GameObject& burst = look::Node("CoinEffect", &sp.transform(), Vec3(0, 1.4f, 0.8f));
   Tovimark::CoinEffect& coins = burst.AddComponent<Tovimark::CoinEffect>();
   static const auto coinMesh = CoinMesh();
   for (int i = 0; i < 8; ++i) {
-    GameObject& c = look::Piece("Coin" + std::to_string(i), &burst.transform(), coinMesh);
+    // Unlit: the coins read as bright gold however they turn toward the light.
+    GameObject& c = look::Piece("Coin" + std::to_string(i), &burst.transform(), coinMesh,
+                                look::Mat(pal::white, Shader::Unlit));
     c.SetActive(false);
     coins.coins.emplace_back(&c);
   }
   coins.localEndPoint = &look::Node("LocalEnd", &burst.transform());
   burst.SetActive(false);
-  sell.coinEffect = &burst;
   parts.coinEffect = &burst;
 
   // Shown when a full lift arrives after the first tutorial cycle; walking into it hides it.
@@ -284,8 +277,11 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   hint.SetLayer(Layers::Tutorial);
   AddBox(hint, {0, 0.6f, 0}, {1.3f, 1.2f, 1.6f}, true);
   hint.SetActive(false);
-  sell.tutorial = &hint;
-  parts.sellingPoint = &sell;
+  parts.sellingPoint = &WireSellingPoint(sp, {.cartPoint = cartPoint,
+                                              .fullCart = full,
+                                              .coinEffect = burst,
+                                              .cartAnimation = anim,
+                                              .sellHint = hint});
   return parts;
 }
 

@@ -15,7 +15,6 @@ struct SurfaceParts {
   LadderCollider* topLadder = nullptr;
   SellingPointView* sellingPoint = nullptr;
   eng::GameObject* headTop = nullptr;     // where the lift's rope hangs from
-  eng::GameObject* cartPoint = nullptr;   // where the lift's gold flies
   eng::GameObject* soldPoint = nullptr;   // where the amount sold pops up
   eng::GameObject* coinEffect = nullptr;  // the coin burst; the caller sets where it flies
 };

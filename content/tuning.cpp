@@ -1,40 +1,58 @@
 #include "content/tuning.h"
 
+#include <string>
+
 namespace content::tuning {
 
-// A shaft at level 0 earns about 1.2 gold a second; each level is priced at roughly a couple of
-// minutes of the mine's income at the time the player can first afford it.
+// A shaft at level 0 earns about 1.2 gold a second; past what the starting coins buy, each level
+// is priced at a few minutes of the mine's income at the time the player can first afford it.
 const std::vector<WorkerAbilityInfoView>& WorkerAbilities() {
   static const std::vector<WorkerAbilityInfoView> table = {
       // miners, walkingSpeed, miningSpeed, capacity, price
-      {1, 2, 1, 10, 0},    {2, 2, 1, 10, 50},   {2, 3, 1, 15, 150},  {3, 3, 2, 15, 400},
-      {4, 3, 2, 20, 1000}, {6, 4, 2, 20, 2500}, {6, 4, 3, 30, 6000}, {6, 5, 3, 40, 15000},
+      {1, 2, 1, 10, 0},    {2, 2, 1, 10, 125},  {2, 3, 1, 15, 400},   {3, 3, 2, 15, 1000},
+      {4, 3, 2, 20, 2500}, {6, 4, 2, 20, 6000}, {6, 4, 3, 30, 15000}, {6, 5, 3, 40, 40000},
   };
   return table;
 }
 
 const std::vector<int>& ShaftPrices() {
-  static const std::vector<int> prices = {0,     150,   400,   1000,   2500,   6000,
-                                          15000, 35000, 80000, 180000, 400000, 900000};
+  static const std::vector<int> prices = {0,     400,   1000,   2500,   6000,    15000,
+                                          40000, 90000, 200000, 450000, 1000000, 2250000};
   return prices;
 }
 
 const std::vector<ItemLevel>& Axes() {
   static const std::vector<ItemLevel> axes = {
-      {5, 0}, {10, 200}, {15, 800}, {20, 3000}, {30, 10000}};
+      {5, 0}, {10, 500}, {15, 2000}, {20, 7500}, {30, 25000}};
   return axes;
 }
 
 const std::vector<ItemLevel>& Bags() {
   static const std::vector<ItemLevel> bags = {
-      {60, 0}, {120, 300}, {240, 1200}, {360, 4000}, {600, 12000}};
+      {60, 0}, {120, 750}, {240, 3000}, {360, 10000}, {600, 30000}};
   return bags;
 }
 
 const std::vector<ItemLevel>& Lifts() {
   static const std::vector<ItemLevel> lifts = {
-      {kLiftMinCapacity, 0}, {240, 500}, {480, 2000}, {900, 8000}, {1800, 25000}};
+      {kLiftMinCapacity, 0}, {240, 1250}, {480, 5000}, {900, 20000}, {1800, 60000}};
   return lifts;
+}
+
+const std::vector<NonConsumableProduct>& Catalogue() {
+  static const std::vector<NonConsumableProduct> catalogue = [] {
+    std::vector<NonConsumableProduct> c;
+    auto add = [&c](const char* slot, const std::vector<ItemLevel>& levels) {
+      for (size_t n = 2; n <= levels.size(); ++n)
+        c.push_back({slot + std::to_string(n), CurrencyType::VIRTUAL, levels[n - 1].price,
+                     StoreManager::DEFAULT_VIRTUAL_CURENCY});
+    };
+    add("Axe", Axes());
+    add("Bag", Bags());
+    add("Lift", Lifts());
+    return c;
+  }();
+  return catalogue;
 }
 
 }  // namespace content::tuning

@@ -1,11 +1,20 @@
 // The game's tuning tables in one place: worker levels, shaft prices, the player's axes and bags,
-// the lift, movement and digging speeds. The first minutes are tuned so that a new player sells a
-// first load within about a minute: one full bag (12 strikes at two a second) fills the base lift.
+// the lift, the item catalogue, movement and digging speeds. The first minutes are tuned so that a
+// new player sells a first load within about a minute: one full bag (12 strikes at two a second)
+// fills the base lift.
+//
+// Prices. Every start credits kStartingCoins, which buys the first rung or two of each ladder
+// (shaft 1 and 2, a few worker levels, the second axe and bag, the second lift); from there each
+// price is roughly two to three times the one before, so that after the first purchases the mine's
+// income (about 1.2 gold a second per level-0 shaft, capped by the lift at its capacity per trip
+// of about 12 s) pays for the next one every few minutes, and the last rungs of the tables lie
+// beyond the first hour.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "core/store_manager.h"
 #include "mine/worker_ability_info_view.h"
 
 namespace content::tuning {
@@ -33,6 +42,13 @@ const std::vector<ItemLevel>& Bags();
 // Lift levels 1..n; level 1 is the scene's own lift, whose capacity after the first sale is
 // kLiftMinCapacity.
 const std::vector<ItemLevel>& Lifts();
+
+// Coins credited at every start of the game (not only the first).
+inline constexpr int kStartingCoins = 10000;
+
+// The coin-priced catalogue: one entry per axe, bag and lift level from 2 up ("Axe2", "Bag3",
+// "Lift2", ...), priced as in the tables above, paid from the coin balance.
+const std::vector<NonConsumableProduct>& Catalogue();
 
 inline constexpr float kLiftBaseCapacity = 60.0f;  // the first trip: one full starting bag
 inline constexpr float kLiftMinCapacity = 120.0f;  // every trip after the first sale

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <limits>
+
+int64_t WholeGold(float gold) { return static_cast<int64_t>(std::trunc(gold)); }
+
+int SaturatingAdd(int a, int64_t b) {
+  return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b,
+                                              std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
 
 #include "platform/charconv.h"
 

@@ -18,6 +18,11 @@ struct CMath {
   static std::string GetIndexPostFix(int index);
 };
 
+// Gold is kept in floats; coins, counters and labels count its whole units, the fraction dropped.
+int64_t WholeGold(float gold);
+// a + b, held at the ends of the 32-bit range instead of wrapping (balances and counters).
+int SaturatingAdd(int a, int64_t b);
+
 // The short number format: 1.5K, 2.37M, 1000K for 999999; zero and negatives in plain digits.
 std::string ShortNumber(int64_t money);
 // A float the way the default decimal rendering shows it: shortest text that reads back the same

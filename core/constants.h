@@ -73,6 +73,9 @@ struct AnimationHash {
 namespace Layers {
 inline constexpr int Character = 6;
 inline constexpr int CharacterPassThrough = 7;  // collides neither with itself nor with 6
+// The floor at the foot of the ladder column (the deepest shaft's bottom soil): the only thing
+// the climbing ground check looks for, so a climber passes every shaft floor on the way down.
+inline constexpr int ColumnGround = 8;
 inline constexpr int Ladder = 9;
 inline constexpr int Rock = 10;
 inline constexpr int Tutorial = 11;
@@ -87,8 +90,8 @@ constexpr int Mask(int layer) { return 1 << layer; }
 struct CONSTANT {
   static inline const std::string BEST_SCORE_KEY = "best_score_key";
   static inline std::string LEADERBOARD_ID = "CgkIgoldshaftQAQAQ";
-  static inline std::string PACKAGE_ID = "com.goldshaft.idle";
-  static inline std::string STORE_PAGE = "market://details?id=com.goldshaft.idle";
+  // The store page is this followed by the application's own identifier (eng::Application).
+  static inline std::string STORE_PAGE_PREFIX = "market://details?id=";
   static inline std::string SOCIAL_PAGE = "https://social.example/goldshaftgame";
   static inline std::string DEVELOPER_PAGE = "https://play.example/store/apps/dev?id=goldshaft";
 };

@@ -1,28 +1,17 @@
 #include "core/currency_controller.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "core/cmath.h"
 #include "core/controller.h"
 #include "platform/ui.h"
 #include "ui/ui_controller.h"
 
-namespace {
-// Stops at the ends of the 32-bit range instead of wrapping on an absurdly long session.
-int Saturate(int64_t v) {
-  return static_cast<int>(
-      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}  // namespace
-
 void CurrencyController::IncreaseGold(int amount) {
-  totalGoldCollected = Saturate(static_cast<int64_t>(totalGoldCollected) + amount);
+  totalGoldCollected = SaturatingAdd(totalGoldCollected, amount);
   Show();
 }
 
 void CurrencyController::DecreaseGold(int amount) {
-  totalGoldCollected = Saturate(static_cast<int64_t>(totalGoldCollected) - amount);
+  totalGoldCollected = SaturatingAdd(totalGoldCollected, -static_cast<int64_t>(amount));
   Show();
 }
 

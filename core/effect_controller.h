@@ -1,13 +1,18 @@
-// Short-lived pooled effects by template index: 0 strike sparks, 1 gold burst, 2 and 3 point
-// pop-ups carrying a text label.
+// Short-lived pooled effects by template index (PooledEffect): strike sparks, a gold burst, and
+// the two point pop-ups carrying a text label.
 #pragma once
 
 #include "platform/engine.h"
 #include "toolkit/object_pool.h"
 
+// The pooled effects; each value is its template's index in the effect pool.
+namespace PooledEffect {
+enum Index : int { StrikeSparks = 0, GoldBurst = 1, PointPopUp = 2, SoldPopUp = 3, Count = 4 };
+}  // namespace PooledEffect
+
 class EffectController : public eng::Component {
  public:
-  // The pool whose templates are the effects, in the index order above.
+  // The pool whose templates are the effects, in PooledEffect's order.
   eng::Ref<ObjectPool> pool;
 
   // A free instance of template `index`, moved to `position` (world), switched on and its

@@ -1,6 +1,5 @@
 #include "core/game_controller.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -30,7 +29,7 @@ void GameController::DoPlay() {
   GlobalData::isInGamePlay = true;
   // The level's clock starts with play, so the finish report carries the real playing time.
   LevelController* level = c ? c->levelController.get() : nullptr;
-  if (level) level->levelStartTime = std::chrono::system_clock::now();
+  if (level) level->levelStartTime = eng::Time::unscaledTime();
   if (ui) ui->HideMenu();
   AnalyticsService::LevelStart(std::to_string(LevelController::GetCurrentLevelIndex()),
                                level && level->isRandom);
@@ -46,9 +45,7 @@ void GameController::DoGameOver(bool win, bool ignoreGOCheck) {
   if (level) level->win = win;
   int seconds = 0;
   if (level) {
-    auto diff = std::chrono::system_clock::now() - level->levelStartTime;
-    seconds = static_cast<int>(
-        std::abs(std::chrono::duration_cast<std::chrono::duration<double>>(diff).count()));
+    seconds = static_cast<int>(std::abs(eng::Time::unscaledTime() - level->levelStartTime));
   }
   AnalyticsService::LevelFinish(win, std::to_string(LevelController::GetCurrentLevelIndex()),
                                 seconds, level && level->isRandom);
@@ -75,7 +72,7 @@ void GameController::DoReset() {
 void GameController::DoReplay() { UIController::LoadScene(0); }
 
 void GameController::DoRevive() {
-  AnalyticsService::SendSocialEvent("revival_scene");
+  AnalyticsService::Report("revival_scene");
   GlobalData::isInPause = false;
   GlobalData::isReviveTaken = true;
   eng::Time::SetTimeScale(1.0f);

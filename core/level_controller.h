@@ -1,8 +1,6 @@
 // The persistent level counters, and the reference to the mine's root view.
 #pragma once
 
-#include <chrono>
-
 #include "platform/engine.h"
 
 class LevelView;
@@ -14,7 +12,8 @@ class LevelController : public eng::Component {
   bool win = false;
   int debugLevel = -1;
   bool isRandom = false;
-  std::chrono::system_clock::time_point levelStartTime = std::chrono::system_clock::now();
+  // When play of the level began, on the engine's real-time clock (seconds; pauses count).
+  double levelStartTime = eng::Time::unscaledTime();
   int totalEnemies = 0;
   int currentKilledEnemies = 0;
 

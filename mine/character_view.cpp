@@ -9,10 +9,6 @@
 
 using namespace eng;
 
-namespace {
-constexpr int kStrikeSparks = 0;
-}
-
 void CharacterView::Awake() {
   if (!playerView) playerView = GetComponentInParent<PlayerView>(true);
   lastTimeEffectShown = Time::unscaledTime();
@@ -22,7 +18,8 @@ void CharacterView::FillBagWithGold() {
   const double now = Time::unscaledTime();
   if (std::abs(now - lastTimeEffectShown) > 1.0) {
     lastTimeEffectShown = now;
-    if (hitParticlePoint) mine::ShowEffect(hitParticlePoint->transform().position(), kStrikeSparks);
+    if (hitParticlePoint)
+      mine::ShowEffect(hitParticlePoint->transform().position(), PooledEffect::StrikeSparks);
   }
   PlayerView* body = playerView.get();
   if (!body || !body->bagView) return;
@@ -34,7 +31,7 @@ void AnimationEvents::Awake() {
 }
 
 void AnimationEvents::OnMessage(std::string_view name, const MessageArg&) {
-  if (name == "FillBagWithGold") FillBagWithGold();
+  if (name == kStrikeEvent) FillBagWithGold();
 }
 
 void AnimationEvents::FillBagWithGold() {

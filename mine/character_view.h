@@ -20,6 +20,9 @@ class CharacterView : public eng::Component {
 
 class AnimationEvents : public eng::Component {
  public:
+  // The message a digging clip sends at each strike.
+  static constexpr const char* kStrikeEvent = "FillBagWithGold";
+
   eng::Ref<CharacterView> characterView;  // empty: the CharacterView on this object or above
 
   void Awake() override;

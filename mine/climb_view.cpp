@@ -2,7 +2,9 @@
 
 #include "core/constants.h"
 #include "mine/ladder_collider.h"
+#include "mine/player_movement.h"
 #include "mine/player_view.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
 
@@ -10,6 +12,14 @@ using namespace eng;
 
 void ClimbView::Awake() {
   if (!playerView) playerView = GetComponent<PlayerView>();
+  // The ladder checks read this physics step's forward ray and steering input.
+  GS_CHECK(
+      !playerView || mine::HooksRunBefore(*playerView, *this),
+      "ClimbView on " << gameObject().name() << " runs before its PlayerView: add the body first");
+  const PlayerMovement* steering = GetComponent<PlayerMovement>();
+  GS_CHECK(!steering || mine::HooksRunBefore(*steering, *this),
+           "ClimbView on " << gameObject().name()
+                           << " runs before its PlayerMovement: add the steering first");
 }
 
 void ClimbView::FixedUpdate() {

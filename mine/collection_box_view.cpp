@@ -1,8 +1,8 @@
 #include "mine/collection_box_view.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/cmath.h"
 #include "mine/gold_effect_view.h"
 #include "mine/lift_view.h"
 #include "mine/mine_locator.h"
@@ -10,12 +10,6 @@
 #include "upgrades/point_pop_up_view.h"
 
 using namespace eng;
-
-namespace {
-constexpr int kGoldBurst = 1;
-constexpr int kPointPopUp = 2;
-int64_t Whole(float v) { return static_cast<int64_t>(std::trunc(v)); }
-}  // namespace
 
 void CollectionBoxView::Awake() {
   if (!goldEffectView) return;
@@ -28,13 +22,13 @@ void CollectionBoxView::Awake() {
 void CollectionBoxView::OnDisable() { goldCompleted_.Disconnect(); }
 
 void CollectionBoxView::ShowTotal() {
-  if (text) text->text = CurrencyController::NumberFormat(Whole(currentValue));
+  if (text) text->text = CurrencyController::NumberFormat(WholeGold(currentValue));
 }
 
 void CollectionBoxView::Fill(float value, const std::function<void(bool)>& success) {
   currentValue += value;
   ShowTotal();
-  if (CurrencyController* c = mine::Currency()) c->IncreaseGold(static_cast<int>(Whole(value)));
+  if (CurrencyController* c = mine::Currency()) c->IncreaseGold(static_cast<int>(WholeGold(value)));
   ShowEffect(value);
   if (success) success(true);
   if (LevelView* level = mine::Level()) level->OnFillCollectionBox.Raise(*this);
@@ -42,9 +36,9 @@ void CollectionBoxView::Fill(float value, const std::function<void(bool)>& succe
 
 void CollectionBoxView::ShowEffect(float value) {
   const Vec3 p = transform().position();
-  mine::ShowEffect(p, kGoldBurst);
-  ShowPointPopUp(p + Vec3(0.0f, 1.2f, 0.0f), kPointPopUp,
-                 "+" + CurrencyController::NumberFormat(Whole(value)));
+  mine::ShowEffect(p, PooledEffect::GoldBurst);
+  ShowPointPopUp(p + Vec3(0.0f, 1.2f, 0.0f), PooledEffect::PointPopUp,
+                 "+" + CurrencyController::NumberFormat(WholeGold(value)));
 }
 
 void CollectionBoxView::Unload() {
@@ -67,6 +61,7 @@ void CollectionBoxView::Unload() {
 
 void CollectionBoxView::OnGoldCompleted() {
   ShowTotal();
+  // No tutorial step here: the gold may be the workers', and the guide follows the player's own
+  // actions (the player's full bag, the zones the player walks into).
   if (LiftView* lift = mine::Lift()) lift->FillFinish();
-  if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
 }

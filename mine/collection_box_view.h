@@ -1,6 +1,6 @@
-// A shaft's collection box: miners empty their bags into it (through its layer-12 trigger), it
-// counts the gold into the mined-but-unsold counter and tells the lift, and it hands the lift as
-// much as fits when the lift stands at its shaft.
+// A shaft's collection box: miners empty their bags into it (through its trigger on
+// Layers::CollectionBox), it counts the gold into the mined-but-unsold counter and tells the lift,
+// and it hands the lift as much as fits when the lift stands at its shaft.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// Marker on each ladder's collider (physics layer 9): where a climber steps on and off, whether
+// Marker on each ladder's collider (on Layers::Ladder): where a climber steps on and off, whether
 // stepping off puts it at the surface, and the shaft the ladder belongs to.
 #pragma once
 

@@ -26,6 +26,7 @@ class LevelView : public eng::Component {
   eng::Event<CollectionBoxView&> OnFillCollectionBox;    // gold was put into a box
   eng::Event<CollectionBoxView&> OnUnloadCollectionBox;  // a box was offered to the lift
 
-  // Must wake after the locator and before the lift, the selling point and the player's body.
+  // Needs the locator awake (checked); the lift and the selling point check that this view woke
+  // before them.
   void Awake() override;
 };

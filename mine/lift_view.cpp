@@ -1,13 +1,14 @@
 #include "mine/lift_view.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
 #include "mine/collection_box_view.h"
 #include "mine/mine_locator.h"
 #include "mine/shaft_view.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "upgrades/ui_game_play_currency.h"
 
@@ -15,6 +16,8 @@ using namespace eng;
 
 void LiftView::Awake() {
   LevelView* level = mine::Level();
+  GS_CHECK(level, "LiftView on " << gameObject().name()
+                                 << " woke before the level view: build it under the level");
   if (level) currentShaft = level->defaultShaft;
   if (Prefs::GetInt(Keys::FirstTImeLift) > 0 && minCapacity > capacity) capacity = minCapacity;
   if (level) {
@@ -100,6 +103,7 @@ void LiftView::FillStart(float value) {
 void LiftView::FillFinish() {
   if (capacity == currentValue && isInShaftPosition) {
     isInShaftPosition = false;
+    sold_ = false;
     currentShaft = nullptr;
     if (holder && sellPosition) {
       Ref<LiftView> self(this);
@@ -107,7 +111,10 @@ void LiftView::FillFinish() {
       holderMove_ =
           Tweens::MoveLocalY(holder->transform(), sellPosition->transform().localPosition().y, 2.0f)
               .OnComplete([self] {
-                if (!self) return;
+                // Sold on the way up: the lift is already going back, so it neither asks for a
+                // sale nor turns toward the cart.
+                if (!self || self->sold_) return;
+                self->waitingToUnload_ = true;
                 self->OnReadyToUnload.Raise();
                 if (self->liftBase && self->sellPosition)
                   self->baseTurn_ =
@@ -122,11 +129,13 @@ void LiftView::FillFinish() {
 void LiftView::Unload() {
   for (auto& s : stages) mine::SetShown(s, false);
   if (!stages.empty()) mine::SetShown(stages[0], true);
-  const int sold = static_cast<int>(std::trunc(currentValue));
+  const int sold = static_cast<int>(WholeGold(currentValue));
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, sold);
   UIGamePlayCurrency::UpdateCurrency(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY));
   if (CurrencyController* c = mine::Currency()) c->DecreaseGold(sold);
   currentValue = 0.0f;
+  sold_ = true;
+  waitingToUnload_ = false;
   ++trips_;
   if (isActiveAndEnabled()) StartRoutine(ReturnRoutine());
 }

@@ -39,10 +39,10 @@ inline UpgradeController* Upgrades() {
   Controller* c = Locator();
   return c ? c->upgradeController.get() : nullptr;
 }
-// Shows pooled effect `index` at `position`; nullptr without an effect controller.
-inline eng::GameObject* ShowEffect(const eng::Vec3& position, int index) {
+// Shows pooled effect `effect` at `position`; nullptr without an effect controller.
+inline eng::GameObject* ShowEffect(const eng::Vec3& position, PooledEffect::Index effect) {
   EffectController* e = Effects();
-  return e ? e->Show(position, index) : nullptr;
+  return e ? e->Show(position, effect) : nullptr;
 }
 inline eng::Vec3 WorldPosition(const eng::Ref<eng::GameObject>& o, const eng::Vec3& fallback) {
   return o ? o->transform().position() : fallback;

@@ -9,6 +9,7 @@
 #include "mine/virtual_joystick.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
 
@@ -30,6 +31,9 @@ Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians) {
 
 void PlayerMovement::Awake() {
   if (!pv) pv = GetComponent<PlayerView>();
+  GS_CHECK(!pv || mine::HooksRunBefore(*pv, *this),
+           "PlayerMovement on " << gameObject().name()
+                                << " runs before its PlayerView: add the body first");
   cam = Camera::main();
 }
 

@@ -1,11 +1,26 @@
 #include "mine/player_view.h"
 
+#include <vector>
+
 #include "mine/bag_view.h"
 #include "mine/character_view.h"
 #include "mine/climb_view.h"
 #include "mine/tool_view.h"
 
 using namespace eng;
+
+namespace mine {
+bool HooksRunBefore(const Component& earlier, const Component& later) {
+  if (&earlier.gameObject() != &later.gameObject()) return true;
+  std::vector<Component*> all;
+  earlier.gameObject().GetComponents(all);
+  for (Component* c : all) {
+    if (c == &earlier) return true;
+    if (c == &later) return false;
+  }
+  return true;
+}
+}  // namespace mine
 
 void PlayerView::Awake() {
   characterView = GetComponentInChildren<CharacterView>(true);

@@ -49,3 +49,9 @@ class PlayerView : public eng::Component {
  private:
   eng::Ref<eng::Collider> middleHitCollider_;
 };
+
+namespace mine {
+// Whether `earlier` runs each of its hooks before `later` does. On one object components run in
+// the order they were added; components on different objects count as ordered.
+bool HooksRunBefore(const eng::Component& earlier, const eng::Component& later);
+}  // namespace mine

@@ -5,20 +5,21 @@
 #include "mine/lift_view.h"
 #include "mine/mine_locator.h"
 #include "platform/animation.h"
+#include "platform/log.h"
 #include "upgrades/point_pop_up_view.h"
 #include "upgrades/tutorial_controller.h"
 
 using namespace eng;
 
-namespace {
-constexpr int kGoldBurst = 1;
-constexpr int kSoldPopUp = 3;
-}  // namespace
-
 void SellingPointView::Awake() { Subscribe(); }
 
-// The level may have been built after this object; try once more before the first frame.
-void SellingPointView::Start() { Subscribe(); }
+// The lift may have been built after this object; by the first frame it must be there.
+void SellingPointView::Start() {
+  Subscribe();
+  GS_CHECK(readyToUnload_.connected(),
+           "SellingPointView on " << gameObject().name()
+                                  << " found no lift by its first frame: build the lift with it");
+}
 
 void SellingPointView::Subscribe() {
   if (readyToUnload_.connected()) return;
@@ -34,18 +35,23 @@ void SellingPointView::OnDisable() { readyToUnload_.Disconnect(); }
 
 void SellingPointView::OnReadyToUnload() {
   if (!tutorial || tutorial->activeSelf()) return;
+  // A guide's hint still up (the walk-through's own "SELL!") says it already: one hint at a time.
+  TutorialController* guide = mine::Tutorial();
+  if (guide && guide->IsShowingHint()) return;
   if (TutorialController::GetTutorialCycleIndex() != 0) tutorial->SetActive(true);
 }
 
 void SellingPointView::LoadCart() {
-  mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()), kGoldBurst);
+  mine::SetShown(tutorial, false);  // sold: nothing waits to be unloaded any more
+  mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()),
+                   PooledEffect::GoldBurst);
   mine::SetShown(fullCart, true);
   mine::SetShown(coinEffect, true);
   LevelView* level = mine::Level();
   LiftView* lift = mine::Lift();
   if (level && lift)
-    ShowPointPopUp(mine::WorldPosition(level->unloadPoint, transform().position()), kSoldPopUp,
-                   "+" + FloatText(lift->currentValue));
+    ShowPointPopUp(mine::WorldPosition(level->unloadPoint, transform().position()),
+                   PooledEffect::SoldPopUp, "+" + FloatText(lift->currentValue));
   if (isActiveAndEnabled()) StartRoutine(PlayCart());
 }
 

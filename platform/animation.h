@@ -24,7 +24,7 @@ namespace eng {
 
 // ---- clips -----------------------------------------------------------------------------------
 
-// The limbs of a character rig. ArmR carries the axe.
+// The limbs of a character rig. ArmR is the hand that holds a tool.
 enum class Limb : uint8_t { Body, Head, ArmL, ArmR, LegL, LegR };
 inline constexpr int kLimbCount = 6;
 
@@ -178,6 +178,12 @@ class AnimatorController {
   // Empty when every condition names a parameter of a fitting type and every target exists.
   std::string Validate() const;
 
+  // A controller built once per engine and kept under `key` (a kind of character shares one): the
+  // first call with a key builds it, later ones return the same controller.
+  static std::shared_ptr<const AnimatorController> Shared(
+      std::string_view key,
+      const std::function<std::shared_ptr<const AnimatorController>()>& build);
+
  private:
   int AddParameter(AnimatorParameter p);
   std::vector<AnimatorParameter> parameters_;
@@ -309,21 +315,9 @@ class AnimatorRig : public Component {
   Ref<Animator> animator_;
 };
 
-// ---- the game's character controller ---------------------------------------------------------
-
-// Every character model of the game animates with this controller: parameters "Run", "Climbing",
-// "Mine" (bool) and "RunSpeed", "MineSpeed", "ClimbSpeed" (float), states "Idle", "Run", "Climb",
-// "Dig". Priority: Climbing, then Mine, then Run (with RunSpeed above 0.05), else Idle. The run,
-// dig and climb clips play at RunSpeed, MineSpeed and ClimbSpeed times their speed (ClimbSpeed -1
-// plays the climb backwards). The dig clip strikes once per loop, calling "FillBagWithGold".
-inline constexpr float kDigClipLength = 1.0f;  // seconds: one strike per second at MineSpeed 1
-inline constexpr float kDigStrikeTime = 0.6f;  // normalized time of the strike
-inline constexpr const char* kDigStrikeEvent = "FillBagWithGold";
-std::shared_ptr<const AnimatorController> MakeCharacterController();
-
 // ---- Animation -------------------------------------------------------------------------------
 
-// Plays one clip at a time on its object (a cart tipping, a wheel spinning): transform curves are
+// Plays one clip at a time on its object (a door swinging, a wheel spinning): transform curves are
 // written to the object and its children, events are sent to the object. A looping clip plays
 // until stopped; another stops after writing its last frame.
 class Animation : public Component {

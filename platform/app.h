@@ -54,7 +54,7 @@ class Application {
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
 
-  // The application's package identifier, as the store knows it.
+  // The application's package identifier, as the store knows it; empty until the program sets it.
   static std::string identifier();
   static void SetIdentifier(std::string id);
 };

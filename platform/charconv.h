@@ -70,6 +70,37 @@ std::to_chars_result ToCharsGeneral(char* first, char* last, T value) {
   return {first + n, std::errc()};
 }
 
+// The shortest text that reads back as the same value, fixed or scientific, whichever is
+// shorter (fixed on a tie), as std::to_chars without a format writes it.
+template <class T>
+std::to_chars_result ToCharsShortest(char* first, char* last, T value) {
+  char fixed[64], sci[64];
+  auto f = ToCharsGeneral(fixed, fixed + sizeof fixed, value);
+  if (std::isnan(value) || std::isinf(value)) {
+    if (f.ptr - fixed > last - first) return {last, std::errc::value_too_large};
+    std::memcpy(first, fixed, static_cast<size_t>(f.ptr - fixed));
+    return {first + (f.ptr - fixed), std::errc()};
+  }
+  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+  const double v = static_cast<double>(value);
+  int digits = 1;
+  for (; digits < kMaxDigits; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+    const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(sci, nullptr))
+                                              : static_cast<T>(std::strtod(sci, nullptr));
+    if (back == value) break;
+  }
+  const int ns = std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+  const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  char buf[400];
+  const int nf = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
+  const char* text = nf <= ns ? buf : sci;
+  const int n = nf <= ns ? nf : ns;
+  if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, static_cast<size_t>(n));
+  return {first + n, std::errc()};
+}
+
 }  // namespace eng::charconv
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
@@ -83,6 +114,12 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format) {
   return eng::charconv::ToCharsGeneral(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  return eng::charconv::ToCharsShortest(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, double value) {
+  return eng::charconv::ToCharsShortest(first, last, value);
 }
 }  // namespace std
 #endif

@@ -26,6 +26,7 @@
 
 #include "platform/engine.h"
 #include "platform/sprite.h"
+#include "platform/text_anchor.h"
 #include "platform/tween.h"
 
 namespace eng {
@@ -264,17 +265,7 @@ class LineRenderer : public Component, public ColorTarget {
 class TextMesh : public Component, public ColorTarget {
  public:
   // Which point of the text block sits at the object's position.
-  enum class Anchor : uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using Anchor = TextAnchor;
   // How the lines of a multi-line text line up with each other.
   enum class Alignment : uint8_t { Left, Center, Right };
 

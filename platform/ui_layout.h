@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text_anchor.h"
 #include "platform/ui_rect.h"
 
 namespace eng {
@@ -53,18 +54,6 @@ class LayoutElement final : public UIBehaviour, public ILayoutElement {
   }
   int LayoutPriority() const override { return layoutPriority; }
   uint64_t LayoutInputKey() const override;
-};
-
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
 };
 
 // Base of the layout groups: places the active direct children that have a RectTransform and do

@@ -1,11 +1,11 @@
-// The sprite atlas: every sprite of the game drawn in code (no image files) into one RGBA texture
-// at start-up, and found by name.
+// The sprite atlas: every sprite drawn in code (no image files) into one RGBA texture at start-up,
+// and found by name.
 //
 // Built-in sprites: "white" (solid), "panel" (rounded rectangle, nine-slice), "panel_outline",
-// "circle", "ring" (joystick base), "knob", "bar" (progress fill, nine-slice), "coin", "gift",
-// "lock", "star", "check", "cross", "arrow_up", "arrow_down", "arrow_left", "arrow_right",
-// "icon_sound_on", "icon_sound_off". Shapes meant for tinting are white; the coin, the gift and
-// the star carry their own colours. Edges are anti-aliased from signed distances.
+// "circle", "ring" (joystick base), "knob", "bar" (progress fill, nine-slice), "star", "check",
+// "cross", "arrow_up", "arrow_down", "arrow_left", "arrow_right". Shapes meant for tinting are
+// white; the star carries its own colours. Edges are anti-aliased from signed distances (see
+// platform/ui_paint.h, which a program's own sprites can use too).
 #pragma once
 
 #include <functional>
@@ -34,7 +34,9 @@ struct SpriteAtlas {
 class SpriteAtlasBuilder {
  public:
   using Painter = std::function<void(int w, int h, std::vector<Color>& pixels)>;
+  // A name added again replaces the earlier sprite of that name.
   void Add(std::string name, int w, int h, Painter paint, const Vec4& border = Vec4(0.0f));
+  bool Has(std::string_view name) const;
   // Shelf packing, 2 pixels of padding with edge pixels repeated into it, at the power-of-two
   // width (at most maxWidth) that needs the least area; the height is a multiple of 64.
   SpriteAtlas Build(int maxWidth = 1024) const;
@@ -55,8 +57,8 @@ class Sprites {
   static const Sprite* Get(std::string_view name);
   // The atlas, built on first use.
   static const SpriteAtlas& atlas();
-  // Adds a sprite of the game's own; only before the atlas is first built (later calls are
-  // refused with a log line).
+  // Adds (or replaces) a sprite of the program's own; only before the atlas is first built. Later
+  // calls return false: a name the atlas already holds is kept as built, a new one is logged.
   static bool Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter paint,
                   const Vec4& border = Vec4(0.0f));
   static std::vector<std::string> Names();

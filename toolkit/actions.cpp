@@ -1,6 +1,7 @@
 #include "toolkit/actions.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "toolkit/noise.h"
@@ -101,18 +102,12 @@ Routine Actions::ChangeColor(GameObject& object, Color targetColor, float aTime)
   }
 }
 
-Routine Actions::ChangeColor(Material& material, int propertyId, Color targetColor,
+Routine Actions::ChangeColor(MeshRenderer& renderer, int propertyId, Color targetColor,
                              float duration) {
-  // Materials are not scene objects: the caller keeps the material alive while this runs.
-  Color start = material.GetColor(propertyId);
-  Material* m = &material;
-  float t = 0.0f;
-  for (;;) {
-    t = Advance(t, Time::deltaTime(), duration);
-    m->SetColor(propertyId, start + (targetColor - start) * Clamp01(t));
-    co_await NextFrame{};
-    if (t >= 1.0f) co_return;
-  }
+  Color start = renderer.material().GetColor(propertyId);
+  return Linear(Ref<MeshRenderer>(renderer), duration, false, [=](MeshRenderer& r, float s) {
+    r.material().SetColor(propertyId, start + (targetColor - start) * s);
+  });
 }
 
 void Actions::RotateAgainstTarget(GameObject& object, GameObject& target) {
@@ -200,7 +195,8 @@ Routine Actions::JumpTo(Transform& node, Vec3 startPosition, Vec3 endPosition, f
 }
 
 Routine Actions::Count(Text& text, int count, float duration) {
+  // In double: a float holds whole numbers only up to 2^24, and INT_MAX rounds up past the range.
   return Linear(Ref<Text>(text), duration, false, [=](Text& x, float s) {
-    x.SetText(std::to_string(static_cast<int>(static_cast<float>(count) * s)));
+    x.SetText(std::to_string(static_cast<int64_t>(static_cast<double>(count) * s)));
   });
 }

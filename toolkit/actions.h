@@ -36,8 +36,10 @@ class Actions {
   static eng::Routine ChangeColor(eng::Image& image, eng::Color targetColor, float duration);
   // The object's sprite renderer; comes close to the goal but never writes it exactly.
   static eng::Routine ChangeColor(eng::GameObject& object, eng::Color targetColor, float aTime);
-  static eng::Routine ChangeColor(eng::Material& material, int propertyId, eng::Color targetColor,
-                                  float duration);
+  // A colour property of the renderer's own material (made on the first step, so renderers that
+  // shared it keep theirs). Held through the renderer: the routine ends when the renderer goes.
+  static eng::Routine ChangeColor(eng::MeshRenderer& renderer, int propertyId,
+                                  eng::Color targetColor, float duration);
 
   // One immediate partial turn toward the target (call once per frame), keeping only the turn
   // about z.
@@ -59,6 +61,6 @@ class Actions {
   static eng::Routine JumpTo(eng::Transform& node, eng::Vec3 startPosition, eng::Vec3 endPosition,
                              float jumpDuration, float jumpHeight);
 
-  // Counts the label up from 0 to `count` in plain decimal.
+  // Counts the label up from 0 to `count` in plain decimal; exact over the whole 32-bit range.
   static eng::Routine Count(eng::Text& text, int count, float duration);
 };

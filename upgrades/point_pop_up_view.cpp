@@ -35,10 +35,10 @@ void PointPopUpView::SetText(const std::string& value) {
 
 void PointPopUpView::Disable() { gameObject().SetActive(false); }
 
-void ShowPointPopUp(const Vec3& position, int index, const std::string& label) {
+void ShowPointPopUp(const Vec3& position, PooledEffect::Index effect, const std::string& label) {
   Controller* c = Controller::self.get();
   EffectController* effects = c ? c->effectController.get() : nullptr;
-  GameObject* o = effects ? effects->Show(position, index) : nullptr;
+  GameObject* o = effects ? effects->Show(position, effect) : nullptr;
   if (!o) return;
   if (auto* popUp = o->GetComponentInChildren<PointPopUpView>(true)) popUp->SetText(label);
 }

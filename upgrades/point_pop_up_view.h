@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/effect_controller.h"
 #include "platform/engine.h"
 
 namespace eng {
@@ -27,5 +28,7 @@ class PointPopUpView : public eng::Component {
   float elapsed_ = 0.0f;
 };
 
-// Shows point pop-up effect `index` at `position` with `label`; nothing without effects.
-void ShowPointPopUp(const eng::Vec3& position, int index, const std::string& label);
+// Shows point pop-up effect `effect` (PointPopUp or SoldPopUp) at `position` with `label`;
+// nothing without effects.
+void ShowPointPopUp(const eng::Vec3& position, PooledEffect::Index effect,
+                    const std::string& label);

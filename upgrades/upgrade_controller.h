@@ -15,11 +15,6 @@ class ShaftView;
 class UpgradeController : public eng::Component {
  public:
   static constexpr const char* shaft_index = "shaftIndex";
-  // Placement of bought shafts in the shaft parent's space.
-  static constexpr float kShaftX = 0.13f;
-  static constexpr float kShaftZ = 5.26f;
-  static constexpr float kFirstShaftY = -6.21f;
-  static constexpr float kShaftSpacing = 5.3f;
 
   eng::Prefab workerPrefab;  // the worker miner every shaft instances
   // Element n is worker ability level n; level 0 is every shaft's start.
@@ -42,10 +37,15 @@ class UpgradeController : public eng::Component {
   int GetShaftPrice(const ShaftView& shaftView) const;
   // The ability row at the shaft's stored level (a level past the table reads the last row).
   WorkerAbilityInfoView GetCurrentWorkerAbility(const ShaftView& shaftView);
+  // The level index in use for a stored worker level: clamped into the ability table (0 when
+  // the table is empty). The rules, the board and the badge all go by it.
+  int WorkerLevelIndex(int stored) const;
   // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
   void UpdateLift();
 
  private:
   int PriceAt(int shaft) const;
+  // The deepest bought shaft: "shaftIndex", created with 0 when absent; below 0 reads as 0.
+  static int StoredShaftIndex();
   std::set<int> reportedLevels_;  // shafts whose out-of-table level was logged already
 };

@@ -1,11 +1,13 @@
 // The Animator state machine: controller building, parameters, transitions, clip time and
 // events, cross-faded poses; and the rig that turns limbs from the pose.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "engine/animation/clip_playback.h"
+#include "engine/runtime/context.h"
 #include "platform/animation.h"
 
 namespace eng {
@@ -52,6 +54,21 @@ int AnimatorController::AddParameter(AnimatorParameter p) {
   if (existing >= 0) return existing;
   parameters_.push_back(std::move(p));
   return static_cast<int>(parameters_.size()) - 1;
+}
+
+namespace {
+struct SharedControllers {
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byKey;
+};
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::Shared(
+    std::string_view key, const std::function<std::shared_ptr<const AnimatorController>()>& build) {
+  auto& byKey = EngineState<SharedControllers>().byKey;
+  if (auto it = byKey.find(key); it != byKey.end()) return it->second;
+  std::shared_ptr<const AnimatorController> c = build();
+  byKey.emplace(std::string(key), c);
+  return c;
 }
 
 int AnimatorController::AddFloat(std::string_view n, float v) {

@@ -106,7 +106,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Static colliders and triggers sleep; the world moves their bounds itself when they move.
   world.setForceUpdateAllAabbs(false);
-  // Moving bodies get bounds stretched ahead along their motion, so hundreds of walking workers
+  // Moving bodies get bounds stretched ahead along their motion, so hundreds of walking characters
   // touch the tree only every few dozen steps instead of every step.
   broadphase.m_prediction = 2.0f;
 }

@@ -27,16 +27,16 @@ std::filesystem::path HomeDir() {
 
 }  // namespace
 
-std::filesystem::path ResolveDataDir(const std::string& overrideDir) {
+std::filesystem::path ResolveDataDir(const std::string& overrideDir, const std::string& appFolder) {
   if (!overrideDir.empty()) return overrideDir;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg) {
     std::filesystem::path p(xdg);
-    if (p.is_absolute()) return p / "goldshaft";
+    if (p.is_absolute()) return p / appFolder;
   }
   std::filesystem::path home = HomeDir();
   if (home.empty()) return {};
-  return home / ".local" / "share" / "goldshaft";
+  return home / ".local" / "share" / appFolder;
 }
 
 }  // namespace eng

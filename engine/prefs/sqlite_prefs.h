@@ -23,14 +23,16 @@ namespace eng {
 class SqlitePrefs final : public PrefStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
-  static constexpr const char* kLockFileName = "goldshaft.lock";
+  static constexpr const char* kLockFileName = "prefs.lock";
 
   // Opens or creates dataDir/prefs.sqlite3 (creating dataDir). A damaged or unreadable file is
   // moved aside to prefs.sqlite3.corrupt-<date>-<time> and an empty store takes its place. Returns
   // nullptr with *error set (error may be null) when the directory cannot be used or another
-  // process or store already holds it.
-  static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& dataDir,
-                                           std::string* error);
+  // process or store already holds it ("another <owner> is already using <dir>").
+  // `lockFileName` names the file beside the store that keeps a second process out.
+  static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& dataDir, std::string* error,
+                                           std::string_view owner = "program",
+                                           std::string_view lockFileName = kLockFileName);
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;

@@ -28,7 +28,8 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
 }
 }  // namespace
 
-GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource,
+                     std::span<const char* const> uniforms) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
   if (vs && fs) {
@@ -48,6 +49,8 @@ GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fra
       id_ = 0;
     }
   }
+  if (id_)
+    for (const char* u : uniforms) uniforms_.push_back(glGetUniformLocation(id_, u));
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
 }
@@ -60,6 +63,7 @@ GlProgram& GlProgram::operator=(GlProgram&& o) noexcept {
   if (this != &o) {
     if (id_) glDeleteProgram(id_);
     id_ = o.id_;
+    uniforms_ = std::move(o.uniforms_);
     o.id_ = 0;
   }
   return *this;

@@ -5,27 +5,33 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace eng::render {
 
-// A linked program; invalid (id 0) when compiling or linking failed, with the reason logged.
+// A linked program; invalid (id 0) when compiling or linking failed, with the reason logged. The
+// locations of `uniforms` are looked up once, at link time, and read by their index in that list.
 class GlProgram {
  public:
   GlProgram() = default;
-  GlProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+  GlProgram(const char* name, const char* vertexSource, const char* fragmentSource,
+            std::span<const char* const> uniforms = {});
   ~GlProgram();
-  GlProgram(GlProgram&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+  GlProgram(GlProgram&& o) noexcept : id_(o.id_), uniforms_(std::move(o.uniforms_)) { o.id_ = 0; }
   GlProgram& operator=(GlProgram&& o) noexcept;
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
   GLuint id() const { return id_; }
   bool valid() const { return id_ != 0; }
-  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  // The location of uniforms[slot]; -1 when the program has no such uniform.
+  GLint Uniform(size_t slot) const { return slot < uniforms_.size() ? uniforms_[slot] : -1; }
 
  private:
   GLuint id_ = 0;
+  std::vector<GLint> uniforms_;
 };
 
 // A buffer object refilled every frame; grows by doubling so steady frames never reallocate.

@@ -82,39 +82,39 @@ namespace {
 void SetFogUniforms(const GlProgram& p, bool on) {
   const RenderSettings& s = RenderSettings::Get();
   const float range = std::max(s.fogEnd - s.fogStart, 1e-3f);
-  glUniform4f(p.Uniform("uFog"), s.fogStart, 1.0f / range, on && s.fog ? 1.0f : 0.0f, 0.0f);
-  glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
+  glUniform4f(p.Uniform(kUniformFog), s.fogStart, 1.0f / range, on && s.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(p.Uniform(kUniformFogColor), 1, glm::value_ptr(Vec3(s.fogColor)));
   const float depth = s.fogHeightTop - s.fogHeightBottom;
   const bool height = on && depth > 1e-3f;
-  glUniform3f(p.Uniform("uHeightFog"), s.fogHeightTop, height ? 1.0f / depth : 0.0f,
+  glUniform3f(p.Uniform(kUniformHeightFog), s.fogHeightTop, height ? 1.0f / depth : 0.0f,
               height ? 1.0f : 0.0f);
-  glUniform3fv(p.Uniform("uHeightFogColor"), 1, glm::value_ptr(Vec3(s.fogHeightColor)));
+  glUniform3fv(p.Uniform(kUniformHeightFogColor), 1, glm::value_ptr(Vec3(s.fogHeightColor)));
 }
 }  // namespace
 
 void Renderer::Impl::SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos) {
   const RenderSettings& s = RenderSettings::Get();
   glUseProgram(lit.id());
-  glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+  glUniformMatrix4fv(lit.Uniform(kUniformViewProj), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(lit.Uniform(kUniformCameraPos), 1, glm::value_ptr(cameraPos));
   Vec3 toLight = Normalized(-s.lightDirection);
   if (toLight == Vec3(0.0f)) toLight = Vec3(0, 1, 0);
-  glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(toLight));
+  glUniform3fv(lit.Uniform(kUniformLightDir), 1, glm::value_ptr(toLight));
   const Vec3 light = ToLinear(s.lightColor) * s.lightIntensity;
-  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(light));
+  glUniform3fv(lit.Uniform(kUniformLightColor), 1, glm::value_ptr(light));
   const Vec3 sky = ToLinear(s.ambientSky), ground = ToLinear(s.ambientGround);
-  glUniform3fv(lit.Uniform("uAmbientSky"), 1, glm::value_ptr(sky));
-  glUniform3fv(lit.Uniform("uAmbientGround"), 1, glm::value_ptr(ground));
-  glUniform1f(lit.Uniform("uUnlit"), 0.0f);
+  glUniform3fv(lit.Uniform(kUniformAmbientSky), 1, glm::value_ptr(sky));
+  glUniform3fv(lit.Uniform(kUniformAmbientGround), 1, glm::value_ptr(ground));
+  glUniform1f(lit.Uniform(kUniformUnlit), 0.0f);
   SetFogUniforms(lit, true);
 }
 
 void Renderer::Impl::SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog) {
   glUseProgram(quad.id());
-  glUniformMatrix4fv(quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(quad.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-  glUniform1i(quad.Uniform("uAtlas"), 0);
-  glUniform1i(quad.Uniform("uGlyphs"), 1);
+  glUniformMatrix4fv(quad.Uniform(kUniformViewProj), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(quad.Uniform(kUniformCameraPos), 1, glm::value_ptr(cameraPos));
+  glUniform1i(quad.Uniform(kUniformAtlas), 0);
+  glUniform1i(quad.Uniform(kUniformGlyphs), 1);
   SetFogUniforms(quad, fog);
 }
 
@@ -128,8 +128,8 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::Create() {
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& m = *r->impl_;
-  m.lit = GlProgram("lit", kLitVertex, kLitFragment);
-  m.quad = GlProgram("quad", kQuadVertex, kQuadFragment);
+  m.lit = GlProgram("lit", kLitVertex, kLitFragment, kUniformNames);
+  m.quad = GlProgram("quad", kQuadVertex, kQuadFragment, kUniformNames);
   if (!m.lit.valid() || !m.quad.valid()) return nullptr;
   m.textures.Init();
   CheckGl("renderer set-up");
@@ -183,15 +183,16 @@ void Renderer::DrawFrame(int width, int height) {
   if (cam) {
     m.SetLitUniforms(viewProj, cameraPos);
     m.SetQuadUniforms(viewProj, cameraPos, true);
-    m.list.Submit(DrawList::Programs{m.lit.id(), m.lit.Uniform("uUnlit"), m.quad.id()}, counters);
+    m.list.Submit(DrawList::Programs{m.lit.id(), m.lit.Uniform(kUniformUnlit), m.quad.id()},
+                  counters);
   }
 
   // Canvases and the overlay: pixels, bottom-left origin.
   const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(m.width), 0.0f,
                                       static_cast<float>(m.height), -1.0f, 1.0f);
   m.SetQuadUniforms(screen, Vec3(0.0f), false);
-  m.canvases.Submit(m.quad.id(), m.quad.Uniform("uViewProj"), counters);
-  glUniformMatrix4fv(m.quad.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(screen));
+  m.canvases.Submit(m.quad.id(), m.quad.Uniform(kUniformViewProj), counters);
+  glUniformMatrix4fv(m.quad.Uniform(kUniformViewProj), 1, GL_FALSE, glm::value_ptr(screen));
   if (showStats) m.DrawOverlay(stats, counters);
 
   stats.frame = Time::frameCount();

@@ -3,6 +3,11 @@
 
 namespace eng::render {
 
+const char* const kUniformNames[kUniformCount] = {
+    "uViewProj",       "uCameraPos", "uLightDir", "uLightColor", "uAmbientSky",
+    "uAmbientGround",  "uUnlit",     "uFog",      "uFogColor",   "uHeightFog",
+    "uHeightFogColor", "uAtlas",     "uGlyphs"};
+
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

@@ -16,6 +16,26 @@ enum Attribute : unsigned {
   kAttrQuadMode = 3,
 };
 
+// The uniforms of both programs, by slot. A program looks every one up once, when it links; one it
+// does not have reads -1 (which GL ignores).
+enum UniformSlot : unsigned {
+  kUniformViewProj,
+  kUniformCameraPos,
+  kUniformLightDir,
+  kUniformLightColor,
+  kUniformAmbientSky,
+  kUniformAmbientGround,
+  kUniformUnlit,
+  kUniformFog,
+  kUniformFogColor,
+  kUniformHeightFog,
+  kUniformHeightFogColor,
+  kUniformAtlas,
+  kUniformGlyphs,
+  kUniformCount
+};
+extern const char* const kUniformNames[kUniformCount];
+
 // Lit meshes: flat normals from screen-space derivatives, one directional light, hemisphere
 // ambient, distance and height fog. Colours are lit in linear space (gamma 2) and written back.
 extern const char* const kLitVertex;

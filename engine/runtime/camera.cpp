@@ -1,5 +1,6 @@
 // Cameras, screen size and the projections between screen and world.
 #include "platform/camera.h"
+#include "engine/runtime/context.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,10 @@ namespace eng {
 namespace {
 int g_width = 1080;
 int g_height = 1920;
-std::vector<Ref<Camera>> g_cameras;
+struct CameraList {
+  std::vector<Ref<Camera>> cameras;
+};
+std::vector<Ref<Camera>>& Cameras() { return EngineState<CameraList>().cameras; }
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -24,16 +28,16 @@ float Screen::dpi() { return 160.0f; }
 
 Camera* Camera::main() {
   Camera* best = nullptr;
-  for (auto& r : g_cameras) {
+  for (auto& r : Cameras()) {
     Camera* c = r.get();
     if (c && c->isMain && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   }
   return best;
 }
 
-void Camera::OnEnable() { g_cameras.emplace_back(this); }
+void Camera::OnEnable() { Cameras().emplace_back(this); }
 void Camera::OnDisable() {
-  std::erase_if(g_cameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  std::erase_if(Cameras(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
 float Camera::aspect() const {
@@ -65,10 +69,13 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   Ray r = ScreenPointToRay(Vec2(screen));
-  // The ray direction is not along the view axis: scale so that z is the depth along forward.
-  float along = glm::dot(r.direction, transform().forward());
-  if (orthographic || along < 1e-6f) return r.origin + transform().forward() * screen.z;
-  return r.origin + r.direction * (screen.z / along);
+  // z is the depth along forward from the camera, as WorldToScreenPoint gives it; the ray starts
+  // on the near plane.
+  const Vec3 forward = transform().forward();
+  float along = glm::dot(r.direction, forward);
+  if (orthographic || along < 1e-6f)
+    return r.origin + forward * (screen.z - glm::dot(r.origin - transform().position(), forward));
+  return transform().position() + r.direction * (screen.z / along);
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {

@@ -11,8 +11,8 @@ struct SDL_Window;
 namespace eng::sdl {
 
 struct WindowOptions {
-  std::string title = "Goldshaft";
-  int width = 540;  // window size in screen coordinates
+  std::string title;  // in the title bar; the program sets its name
+  int width = 540;    // window size in screen coordinates
   int height = 960;
   bool resizable = true;
   bool vsync = true;

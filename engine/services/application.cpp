@@ -51,7 +51,7 @@ struct AppState {
   std::vector<std::string> recorded;
   std::vector<pid_t> children;  // spawned openers not reaped yet
   std::optional<NetworkReachability> reachOverride;
-  std::string identifier = services::kDefaultAppIdentifier;
+  std::string identifier;
 };
 
 AppState& State() {

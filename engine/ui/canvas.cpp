@@ -10,12 +10,15 @@ namespace eng {
 
 namespace {
 
-std::vector<Ref<Canvas>> g_canvasRefs;
-std::vector<Canvas*> g_canvases;
+struct CanvasList {
+  std::vector<Ref<Canvas>> refs;
+  std::vector<Canvas*> live;  // refreshed by AllCanvases
+};
+CanvasList& Canvases() { return EngineState<CanvasList>(); }
 
 int CanvasIndex(const Canvas* c) {
-  for (size_t i = 0; i < g_canvasRefs.size(); ++i)
-    if (g_canvasRefs[i].get() == c) return static_cast<int>(i);
+  for (size_t i = 0; i < Canvases().refs.size(); ++i)
+    if (Canvases().refs[i].get() == c) return static_cast<int>(i);
   return 0;
 }
 
@@ -39,19 +42,19 @@ bool Enabled(const Component* c) { return c && c->isActiveAndEnabled(); }
 
 void Canvas::OnEnable() {
   UIBehaviour::OnEnable();
-  g_canvasRefs.emplace_back(this);
+  Canvases().refs.emplace_back(this);
 }
 
 void Canvas::OnDisable() {
   UIBehaviour::OnDisable();
-  std::erase_if(g_canvasRefs, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+  std::erase_if(Canvases().refs, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
 const std::vector<Canvas*>& Canvas::all() {
-  g_canvases.clear();
-  std::erase_if(g_canvasRefs, [](const Ref<Canvas>& r) { return !r; });
-  for (auto& r : g_canvasRefs) g_canvases.push_back(r.get());
-  return g_canvases;
+  Canvases().live.clear();
+  std::erase_if(Canvases().refs, [](const Ref<Canvas>& r) { return !r; });
+  for (auto& r : Canvases().refs) Canvases().live.push_back(r.get());
+  return Canvases().live;
 }
 
 float Canvas::appliedScaleFactor() const {

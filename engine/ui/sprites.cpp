@@ -9,6 +9,7 @@
 #include "engine/runtime/context.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/ui_paint.h"
 #include "platform/ui_sprites.h"
 
 namespace eng {
@@ -36,8 +37,19 @@ bool SpriteAtlas::WritePng(const std::string& path) const {
 }
 
 void SpriteAtlasBuilder::Add(std::string name, int w, int h, Painter paint, const Vec4& border) {
-  entries_.push_back(
-      Entry{std::move(name), std::max(w, 1), std::max(h, 1), std::move(paint), border});
+  Entry e{std::move(name), std::max(w, 1), std::max(h, 1), std::move(paint), border};
+  for (Entry& old : entries_)
+    if (old.name == e.name) {
+      old = std::move(e);
+      return;
+    }
+  entries_.push_back(std::move(e));
+}
+
+bool SpriteAtlasBuilder::Has(std::string_view name) const {
+  for (const Entry& e : entries_)
+    if (e.name == name) return true;
+  return false;
 }
 
 namespace {
@@ -150,119 +162,16 @@ SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
   return atlas;
 }
 
-// ---- drawing with signed distances (pixels, negative inside) -----------------------------------
-
 namespace {
 
-float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-float SdCircle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-
-float SdRoundBox(Vec2 p, Vec2 c, Vec2 half, float r) {
-  Vec2 q = glm::abs(p - c) - half + Vec2(r);
-  return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float SdSegment(Vec2 p, Vec2 a, Vec2 b) {
-  Vec2 pa = p - a, ba = b - a;
-  float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h);
-}
-
-// Any simple polygon (after the well-known exact formulation).
-float SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
-  size_t n = v.size();
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
-// A circular arc stroke with round ends, from angle a0 to a1 (degrees, a0 < a1).
-float SdArc(Vec2 p, Vec2 c, float r, float a0, float a1, float halfWidth) {
-  Vec2 d = p - c;
-  float a = std::atan2(d.y, d.x) * kRad2Deg;
-  float mid = (a0 + a1) * 0.5f;
-  while (a < mid - 180.0f) a += 360.0f;
-  while (a > mid + 180.0f) a -= 360.0f;
-  if (a >= a0 && a <= a1) return std::abs(glm::length(d) - r) - halfWidth;
-  Vec2 e0 = c + r * Vec2(std::cos(a0 * kDeg2Rad), std::sin(a0 * kDeg2Rad));
-  Vec2 e1 = c + r * Vec2(std::cos(a1 * kDeg2Rad), std::sin(a1 * kDeg2Rad));
-  return std::min(glm::length(p - e0), glm::length(p - e1)) - halfWidth;
-}
-
-std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float rotDeg) {
-  std::vector<Vec2> v;
-  for (int i = 0; i < points * 2; ++i) {
-    float r = (i % 2 == 0) ? outer : inner;
-    float a =
-        (rotDeg + 90.0f + static_cast<float>(i) * 180.0f / static_cast<float>(points)) * kDeg2Rad;
-    v.push_back(c + r * Vec2(std::cos(a), std::sin(a)));
-  }
-  return v;
-}
-
-// Paints `col` where the distance function is inside, straight-alpha "over" what is there.
-template <class Sdf>
-void Layer(int w, int h, std::vector<Color>& px, const Color& col, Sdf sdf) {
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      float a =
-          col.w * Coverage(sdf(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
-      if (a <= 0.0f) continue;
-      Color& d = px[static_cast<size_t>(y) * w + x];
-      float outA = a + d.w * (1.0f - a);
-      Vec3 rgb = (Vec3(col) * a + Vec3(d) * d.w * (1.0f - a)) / std::max(outA, 1e-6f);
-      d = Color(rgb, outA);
-    }
-  }
-}
-
-// Same, with a colour that varies over the sprite.
-template <class Sdf, class Shade>
-void ShadedLayer(int w, int h, std::vector<Color>& px, Shade shade, Sdf sdf) {
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      float cov = Coverage(sdf(p));
-      if (cov <= 0.0f) continue;
-      Color col = shade(p);
-      float a = col.w * cov;
-      Color& d = px[static_cast<size_t>(y) * w + x];
-      float outA = a + d.w * (1.0f - a);
-      Vec3 rgb = (Vec3(col) * a + Vec3(d) * d.w * (1.0f - a)) / std::max(outA, 1e-6f);
-      d = Color(rgb, outA);
-    }
-  }
-}
-
-const Color kWhite(1.0f);
-
-Vec2 Rotate(Vec2 p, Vec2 c, float deg) {
-  float s = std::sin(deg * kDeg2Rad), co = std::cos(deg * kDeg2Rad);
-  Vec2 d = p - c;
-  return c + Vec2(d.x * co - d.y * s, d.x * s + d.y * co);
-}
+using namespace paint;
 
 // A bold arrow pointing right, centred in a 128 square.
 float SdArrowRight(Vec2 p) {
   static const std::vector<Vec2> head = {{62.0f, 108.0f}, {110.0f, 64.0f}, {62.0f, 20.0f}};
   float dHead = SdPolygon(p, head) - 4.0f;
-  float dShaft = SdRoundBox(p, Vec2(46.0f, 64.0f), Vec2(28.0f, 13.0f), 6.0f);
-  return std::min(dHead, dShaft);
-}
-
-float SdSpeaker(Vec2 p) {
-  static const std::vector<Vec2> cone = {
-      {40.0f, 50.0f}, {66.0f, 28.0f}, {66.0f, 100.0f}, {40.0f, 78.0f}};
-  float body = SdRoundBox(p, Vec2(31.0f, 64.0f), Vec2(13.0f, 14.0f), 3.0f);
-  return std::min(body, SdPolygon(p, cone) - 2.0f);
+  float dStem = SdRoundBox(p, Vec2(46.0f, 64.0f), Vec2(28.0f, 13.0f), 6.0f);
+  return std::min(dHead, dStem);
 }
 
 void AddBuiltIns(SpriteAtlasBuilder& b) {
@@ -313,71 +222,6 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
               [](Vec2 p) { return SdRoundBox(p, Vec2(32.0f, 16.0f), Vec2(31.5f, 15.5f), 15.5f); });
       },
       Vec4(16.0f, 15.0f, 16.0f, 15.0f));
-  b.Add("coin", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Vec2 c(64.0f);
-    Layer(w, h, px, Color(0.66f, 0.42f, 0.05f, 1.0f),
-          [&](Vec2 p) { return SdCircle(p, c, 63.0f); });
-    ShadedLayer(
-        w, h, px,
-        [](Vec2 p) {
-          float t = std::clamp((p.y - p.x * 0.3f) / 128.0f, 0.0f, 1.0f);
-          return Lerp(Color(0.93f, 0.62f, 0.10f, 1.0f), Color(1.0f, 0.86f, 0.30f, 1.0f), t);
-        },
-        [&](Vec2 p) { return SdCircle(p, c, 57.0f); });
-    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
-          [&](Vec2 p) { return std::abs(SdCircle(p, c, 45.0f)) - 2.5f; });
-    Layer(w, h, px, Color(0.98f, 0.74f, 0.18f, 1.0f),
-          [&](Vec2 p) { return SdCircle(p, c, 42.5f); });
-    auto star = StarPoints(Vec2(64.0f, 62.0f), 30.0f, 13.0f, 5, 0.0f);
-    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
-          [&](Vec2 p) { return SdPolygon(p - Vec2(0.0f, -2.0f), star) - 1.0f; });
-    Layer(w, h, px, Color(1.0f, 0.90f, 0.45f, 1.0f),
-          [&](Vec2 p) { return SdPolygon(p, star) - 1.0f; });
-    // Shine along the upper left of the rim.
-    Layer(w, h, px, Color(1.0f, 1.0f, 0.95f, 0.55f),
-          [&](Vec2 p) { return SdArc(p, c, 51.0f, 105.0f, 165.0f, 2.5f); });
-  });
-  b.Add("gift", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Color red(0.87f, 0.20f, 0.24f, 1.0f), redDark(0.70f, 0.12f, 0.17f, 1.0f),
-        lid(0.95f, 0.30f, 0.31f, 1.0f);
-    Color gold(1.0f, 0.80f, 0.22f, 1.0f), goldDark(0.86f, 0.60f, 0.10f, 1.0f);
-    // Bow loops behind the lid.
-    Layer(w, h, px, goldDark, [](Vec2 p) {
-      return std::abs(SdRoundBox(Rotate(p, Vec2(44.0f, 102.0f), -28.0f), Vec2(44.0f, 102.0f),
-                                 Vec2(19.0f, 11.0f), 10.0f)) -
-             5.0f;
-    });
-    Layer(w, h, px, goldDark, [](Vec2 p) {
-      return std::abs(SdRoundBox(Rotate(p, Vec2(84.0f, 102.0f), 28.0f), Vec2(84.0f, 102.0f),
-                                 Vec2(19.0f, 11.0f), 10.0f)) -
-             5.0f;
-    });
-    Layer(w, h, px, red,
-          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 42.0f), Vec2(46.0f, 36.0f), 6.0f); });
-    Layer(w, h, px, redDark,
-          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(46.0f, 3.0f), 1.0f); });
-    Layer(w, h, px, lid,
-          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 86.0f), Vec2(54.0f, 11.0f), 5.0f); });
-    Layer(w, h, px, gold,
-          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 54.0f), Vec2(10.0f, 48.0f), 1.0f); });
-    Layer(w, h, px, goldDark,
-          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(10.0f, 2.0f), 0.5f); });
-    Layer(w, h, px, gold, [](Vec2 p) { return SdCircle(p, Vec2(64.0f, 100.0f), 9.0f); });
-    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.25f),
-          [](Vec2 p) { return SdRoundBox(p, Vec2(34.0f, 42.0f), Vec2(5.0f, 28.0f), 4.0f); });
-  });
-  b.Add("lock", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) {
-      float shackle = std::min(SdArc(p, Vec2(64.0f, 78.0f), 25.0f, 0.0f, 180.0f, 7.0f),
-                               std::min(SdSegment(p, Vec2(39.0f, 78.0f), Vec2(39.0f, 62.0f)),
-                                        SdSegment(p, Vec2(89.0f, 78.0f), Vec2(89.0f, 62.0f))) -
-                                   7.0f);
-      float body = SdRoundBox(p, Vec2(64.0f, 40.0f), Vec2(42.0f, 34.0f), 10.0f);
-      float hole = std::min(SdCircle(p, Vec2(64.0f, 47.0f), 9.0f),
-                            SdRoundBox(p, Vec2(64.0f, 33.0f), Vec2(4.5f, 12.0f), 2.0f));
-      return std::min(shackle, std::max(body, -hole));
-    });
-  });
   b.Add("star", 128, 128, [](int w, int h, std::vector<Color>& px) {
     auto outer = StarPoints(Vec2(64.0f, 61.0f), 60.0f, 26.0f, 5, 0.0f);
     Layer(w, h, px, Color(0.86f, 0.55f, 0.05f, 1.0f),
@@ -415,21 +259,6 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
       Layer(w, h, px, kWhite, [deg](Vec2 p) { return SdArrowRight(Rotate(p, Vec2(64.0f), -deg)); });
     });
   }
-  b.Add("icon_sound_on", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) {
-      float waves = std::min(SdArc(p, Vec2(62.0f, 64.0f), 22.0f, -42.0f, 42.0f, 5.0f),
-                             SdArc(p, Vec2(62.0f, 64.0f), 42.0f, -45.0f, 45.0f, 5.0f));
-      return std::min(SdSpeaker(p), waves);
-    });
-  });
-  b.Add("icon_sound_off", 128, 128, [](int w, int h, std::vector<Color>& px) {
-    Layer(w, h, px, kWhite, [](Vec2 p) {
-      float x = std::min(SdSegment(p, Vec2(82.0f, 50.0f), Vec2(110.0f, 78.0f)),
-                         SdSegment(p, Vec2(82.0f, 78.0f), Vec2(110.0f, 50.0f))) -
-                6.0f;
-      return std::min(SdSpeaker(p), x);
-    });
-  });
 }
 
 struct Registry {
@@ -464,7 +293,8 @@ bool Sprites::Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter pa
                   const Vec4& border) {
   Registry& r = Reg();
   if (r.built) {
-    Log("sprite ", name, " added after the atlas was built; ignored");
+    // Registering the same sprites again (a second content registration) changes nothing.
+    if (!r.builder.Has(name)) Log("sprite ", name, " added after the atlas was built; ignored");
     return false;
   }
   r.builder.Add(std::move(name), w, h, std::move(paint), border);

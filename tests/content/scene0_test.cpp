@@ -184,7 +184,12 @@ TEST_F(Scene0, LayersLiftGeometryEffectsAndTheFirstTutorialCycle) {
   EffectController& fx = *Controller::self->effectController;
   ASSERT_TRUE(fx.pool);
   ASSERT_EQ(fx.pool->prefabs.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
+  // The effect indices are part of the game's rules.
+  EXPECT_EQ(PooledEffect::StrikeSparks, 0);
+  EXPECT_EQ(PooledEffect::GoldBurst, 1);
+  EXPECT_EQ(PooledEffect::PointPopUp, 2);
+  EXPECT_EQ(PooledEffect::SoldPopUp, 3);
+  for (int i = 0; i < PooledEffect::Count; ++i) {
     GameObject* e = fx.Show(Vec3(1, 2, 3), i);
     ASSERT_NE(e, nullptr) << i;
     EXPECT_EQ(e->name(), fx.pool->prefabs[static_cast<size_t>(i)].name());
@@ -226,7 +231,7 @@ TEST_F(Scene0, BoughtShaftsStackBelowTheStartingShaftAndTheColumnJoinsUp) {
   LevelView& level = Level();
   ASSERT_EQ(level.shaftViews.size(), 4u);
   const float y0 = level.shaftViews[0]->transform().localPosition().y;
-  EXPECT_FLOAT_EQ(y0, UpgradeController::kFirstShaftY);
+  EXPECT_FLOAT_EQ(y0, ShaftPlacement::kFirstY);
   for (int i = 0; i < 4; ++i) {
     ShaftView& s = *level.shaftViews[static_cast<size_t>(i)];
     SCOPED_TRACE(i);
@@ -246,6 +251,17 @@ TEST_F(Scene0, BoughtShaftsStackBelowTheStartingShaftAndTheColumnJoinsUp) {
     EXPECT_NEAR(band.max().y, above.min().y, 1e-3f);
     EXPECT_EQ(s.collectionBoxView->goldEffectView->target, level.liftView->liftParticlePoint);
   }
+  // Every shaft's board is screen UI on the HUD's board layer; the boards of the two shafts far
+  // below the view are switched off.
+  Transform* boards = Controller::self->uiController->transform().Find("Boards");
+  ASSERT_NE(boards, nullptr);
+  ASSERT_EQ(boards->childCount(), 4u);
+  int shown = 0;
+  for (Transform* b : boards->children()) {
+    EXPECT_EQ(b->gameObject().name(), "ShaftBoard");
+    shown += b->Find("Content")->gameObject().activeSelf();
+  }
+  EXPECT_EQ(shown, 2);
 }
 
 // The saved axe, bag and lift are what the miner and the lift start with.

@@ -36,3 +36,13 @@ TEST(CMathAngle, SignedAngle) {
   EXPECT_NEAR(CMath::GetAngle(eng::Vec3(0, 0, 1), eng::Vec3(1, 0, 0)), 90.0f, 1e-3f);
   EXPECT_NEAR(CMath::GetAngle(eng::Vec3(1, 0, 0), eng::Vec3(0, 0, 1)), -90.0f, 1e-3f);
 }
+
+TEST(GoldArithmetic, WholeUnitsAndSaturation) {
+  EXPECT_EQ(WholeGold(0.0f), 0);
+  EXPECT_EQ(WholeGold(44.99f), 44);  // the fraction is dropped, never rounded up
+  EXPECT_EQ(WholeGold(3.0e9f), 3000000000LL);
+  EXPECT_EQ(SaturatingAdd(2, 3), 5);
+  EXPECT_EQ(SaturatingAdd(2, -3), -1);
+  EXPECT_EQ(SaturatingAdd(2147483000, 1000), 2147483647);
+  EXPECT_EQ(SaturatingAdd(-2147483000, -1000), -2147483647 - 1);
+}

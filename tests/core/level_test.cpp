@@ -3,9 +3,12 @@
 
 #include "core/constants.h"
 #include "core/controller.h"
+#include "core/game_controller.h"
 #include "core/level_controller.h"
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
+#include "platform/analytics_sdk.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/support/game_scope.h"
 
@@ -20,12 +23,15 @@ class LevelTest : public ::testing::Test {
     env = &o.AddComponent<EnvironmentController>();
     c.levelController = level;
     c.environmentController = env;
+    game = &o.AddComponent<GameController>();
+    c.gameController = game;
   }
   eng::MemoryPrefs store;
   gstest::GameScope scope{store};
   eng::HeadlessRunner runner;
   LevelController* level = nullptr;
   EnvironmentController* env = nullptr;
+  GameController* game = nullptr;
 };
 
 TEST_F(LevelTest, IncreaseLevelAdvancesCountersAndEnvironment) {
@@ -50,4 +56,26 @@ TEST_F(LevelTest, FirstControllerIsTheLocator) {
   ASSERT_NE(first, nullptr);
   eng::CreateObject("second").AddComponent<Controller>();
   EXPECT_EQ(Controller::self.get(), first);
+}
+
+// The finish report carries the seconds played on the engine's real-time clock, so a headless
+// run reports the same figure every time; a pause (time scale 0) still counts.
+TEST_F(LevelTest, FinishReportsTheSecondsPlayedOnTheEngineClock) {
+  eng::MemoryAnalyticsSdk analytics;
+  eng::AnalyticsSdk::Install(&analytics);
+  struct Restore {
+    ~Restore() { eng::AnalyticsSdk::Install(nullptr); }
+  } restore;
+  runner.Run(3.0);  // before play: not counted
+  game->DoPlay();
+  runner.Run(10.0);
+  eng::Time::SetTimeScale(0.0f);
+  runner.Step(150);  // 2.5 s paused
+  eng::Time::SetTimeScale(1.0f);
+  game->DoGameOver(true, false);
+  const eng::EventValue* time = nullptr;
+  for (const auto& e : analytics.sent())
+    if (e.name == "level_finish") time = e.params.Find("time");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(std::get<int32_t>(*time), 12);
 }

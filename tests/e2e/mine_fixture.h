@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/sim/screen_buttons.h"
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
 #include "content/layout.h"
@@ -22,6 +23,7 @@
 #include "mine/player_view.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
+#include "tests/support/game_scope.h"
 
 namespace e2e {
 
@@ -35,11 +37,7 @@ inline float FloorY(int shaft) { return Shaft(shaft).transform().position().y; }
 
 class MineFixture : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Prefs::Install(&memory_); }
-  void TearDown() override {
-    session.reset();
-    eng::Prefs::Install(nullptr);
-  }
+  void TearDown() override { session.reset(); }
 
   void Start(uint64_t seed = 1) {
     session.reset();
@@ -99,7 +97,18 @@ class MineFixture : public ::testing::Test {
     return up;
   }
 
+  // Taps the centre of the first pressable button labelled `label`, as the report lists it; false
+  // when no such button can be pressed now.
+  bool TapButton(const std::string& label) {
+    const std::vector<sim::ScreenButton> buttons = sim::ClickableButtons();
+    const sim::ScreenButton* b = sim::FindButton(buttons, label);
+    if (!b) return false;
+    input.Tap(b->center.x, b->center.y);
+    return true;
+  }
+
   eng::MemoryPrefs memory_;
+  gstest::GameScope scope_{memory_};
   std::unique_ptr<sim::Session> session;
   sim::ScriptedInput input;
 };

@@ -10,8 +10,10 @@
 #include "mine/gold_loader_view.h"
 #include "mine/self_player_view.h"
 #include "mine/worker_player_view.h"
+#include "platform/ui.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/tutorial_controller.h"
+#include "upgrades/ui_game_play_currency.h"
 
 namespace L = content::layout;
 
@@ -20,6 +22,8 @@ namespace e2e {
 namespace {
 int Balance() { return StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY); }
 int Unsold() { return mine::Currency()->totalGoldCollected; }
+// What the coin counter at the top of the screen shows.
+std::string CoinCounter() { return UIGamePlayCurrency::Instance->currencyText->text(); }
 bool MaxShown() {
   auto* self = Player().GetComponent<SelfPlayerView>();
   return self && self->goldLoaderView && self->goldLoaderView->max &&
@@ -31,6 +35,8 @@ class MineLoop : public MineFixture {};
 
 TEST_F(MineLoop, PlayerDigsDeliversAndSellsAFirstLoad) {
   Start();
+  Frame();
+  EXPECT_EQ(CoinCounter(), "10K") << "the starting coins, credited as the scene starts";
   ASSERT_EQ(Player().locationInfo, LocationInfo::Top);
   ASSERT_TRUE(ClimbDownTo(0)) << "at " << Pos().x << ", " << Pos().y;
   EXPECT_EQ(Player().locationInfo, LocationInfo::Shaft);
@@ -73,6 +79,7 @@ TEST_F(MineLoop, PlayerDigsDeliversAndSellsAFirstLoad) {
   input.Release();
   EXPECT_EQ(load, content::tuning::kLiftBaseCapacity);
   EXPECT_EQ(Balance(), balance + static_cast<int>(load));
+  EXPECT_EQ(CoinCounter(), CurrencyController::NumberFormat(Balance()));
   EXPECT_EQ(Unsold(), unsold - static_cast<int>(load));
   EXPECT_EQ(session->coinsEarned(), static_cast<int64_t>(load));
   EXPECT_EQ(Lift().currentValue, 0.0f);
@@ -104,7 +111,7 @@ TEST_F(MineLoop, WorkersDeliverOnTheirOwn) {
   const int unsold = Unsold();
   Run(20.0);
   EXPECT_GT(Unsold(), unsold);
-  EXPECT_EQ(Balance(), 0);
+  EXPECT_EQ(Balance(), content::tuning::kStartingCoins) << "the starting coins, nothing sold";
 }
 
 }  // namespace e2e

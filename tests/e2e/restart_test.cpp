@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/e2e/mine_fixture.h"
 
@@ -13,11 +14,13 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "platform/ui.h"
 #include "upgrades/new_shaft_button_view.h"
+#include "upgrades/ui_game_play_currency.h"
 
 namespace e2e {
 
 namespace {
 int Balance() { return StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY); }
+constexpr int kGrant = content::tuning::kStartingCoins;
 
 float GoldInMine() {
   float g = Lift().currentValue;
@@ -44,11 +47,11 @@ class Restart : public MineFixture {
     std::string err;
     store_ = eng::SqlitePrefs::Open(dir_, &err);
     ASSERT_TRUE(store_) << err;
-    eng::Prefs::Install(store_.get());
+    sqliteScope_.emplace(*store_);
   }
   void TearDown() override {
     session.reset();
-    eng::Prefs::Install(nullptr);
+    sqliteScope_.reset();
     store_.reset();
     std::filesystem::remove_all(dir_);
   }
@@ -64,6 +67,7 @@ class Restart : public MineFixture {
 
   std::filesystem::path dir_;
   std::unique_ptr<eng::SqlitePrefs> store_;
+  std::optional<eng::PrefStoreScope> sqliteScope_;  // after the base's store: put back first
 };
 
 TEST_F(Restart, KeepsCoinsAndShaftsLosesGoldInBoxesAndLift) {
@@ -82,22 +86,27 @@ TEST_F(Restart, KeepsCoinsAndShaftsLosesGoldInBoxesAndLift) {
   const int price = content::tuning::ShaftPrices()[1];
   ASSERT_EQ(eng::Prefs::GetInt(Keys::shaftIndex), 1)
       << "the tap at " << tap.x << ", " << tap.y << " did not buy the shaft";
-  EXPECT_EQ(Balance(), 1000 - price);
+  EXPECT_EQ(Balance(), 1000 + kGrant - price) << "the start credited the starting coins";
+  EXPECT_EQ(UIGamePlayCurrency::Instance->currencyText->text(),
+            CurrencyController::NumberFormat(Balance()))
+      << "the counter follows the purchase";
   EXPECT_FALSE(first.newShaftButton->activeSelf());
   EXPECT_TRUE(Shaft(1).newShaftButton->activeSelf());
-  EXPECT_NEAR(FloorY(1), FloorY(0) - content::layout::kShaftSpacing, 1e-4f);
+  EXPECT_NEAR(FloorY(1), FloorY(0) - ShaftPlacement::kSpacing, 1e-4f);
 
   // Let the workers put gold in the mine, then reload the scene.
   ASSERT_TRUE(Until([] { return GoldInMine() > 0.0f; }, 30.0));
   const int coins = Balance();
   eng::SceneManager::LoadScene(0);
   Frame();
-  ExpectRestarted(coins);
+  Run(0.1);
+  ExpectRestarted(coins + kGrant);  // every start credits the starting coins again
 
   // A fresh engine on the same store: the same again, and the shafts fill up anew.
   Run(5.0);
   Start();
-  ExpectRestarted(coins);
+  Run(0.1);
+  ExpectRestarted(coins + 2 * kGrant);
   Run(1.0);
   EXPECT_EQ(Shaft(1).workerPlayerViews.size(),
             static_cast<size_t>(content::tuning::WorkerAbilities().front().miners));

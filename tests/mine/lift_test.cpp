@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "content/wiring.h"
 #include "core/store_manager.h"
 #include "mine/lift_follower_view.h"
 #include "tests/mine/mine_fixture.h"
@@ -138,12 +139,15 @@ TEST_F(LiftTest, LoadPicturesFollowTheLoad) {
 
 TEST_F(LiftTest, SavedLiftLevelRebuildsItsModelOnTheLift) {
   Resources::Register("Prefabs/Lift/Lift3", [](GameObject& root) {
-    auto& f = root.AddComponent<LiftFollowerView>();
-    f.capacity = 90.0f;
-    f.holder = &CreateObject("Cage", &root.transform());
-    for (int i = 0; i < 4; ++i)
-      f.stages.emplace_back(&CreateObject("Stage", &f.holder->transform()));
-    f.particlePoint = &CreateObject("LoadPoint", &f.holder->transform());
+    GameObject& cage = CreateObject("Cage", &root.transform());
+    std::vector<Ref<GameObject>> stages;
+    for (int i = 0; i < 4; ++i) stages.emplace_back(&CreateObject("Stage", &cage.transform()));
+    GameObject& loadPoint = CreateObject("LoadPoint", &cage.transform());
+    GameObject& ropeEnd = CreateObject("RopeEnd", &cage.transform());
+    content::WireLiftBody(
+        root,
+        {.cage = cage, .stages = std::move(stages), .loadPoint = loadPoint, .ropeEnd = ropeEnd})
+        .capacity = 90.0f;
   });
   Prefs::SetString(Keys::Lift, "Lift3");
   liftCapacity = 40.0f;

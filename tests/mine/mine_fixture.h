@@ -1,7 +1,8 @@
-// A small mine wired by hand for the mining-loop tests: the locator with its controllers, a level
-// with the starting shaft under the shaft parent, the lift, the selling point, an effect pool with
-// the four effects, and the shaft and worker templates. Tunings are plain fields set before
-// Build() so each test states the numbers it depends on.
+// A small mine for the mining-loop tests: the locator with its controllers, a level with the
+// starting shaft under the shaft parent, the lift, the selling point, an effect pool with the four
+// effects, and the shaft and worker templates. Its parts are plain objects without looks, wired by
+// the game's own wiring (content/wiring.h). Tunings are plain fields set before Build() so each
+// test states the numbers it depends on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/character_animation.h"
+#include "content/wiring.h"
 #include "core/constants.h"
 #include "core/controller.h"
 #include "core/currency_controller.h"
@@ -34,10 +37,12 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/game_scope.h"
 #include "toolkit/object_pool.h"
 #include "ui/ui_controller.h"
 #include "upgrades/new_shaft_button_view.h"
 #include "upgrades/point_pop_up_view.h"
+#include "upgrades/shaft_placement.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -55,11 +60,7 @@ struct ShaftTuning {
 
 class MineFixture : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Prefs::Install(&store); }
-  void TearDown() override {
-    runner.engine().Clear();
-    eng::Prefs::Install(nullptr);
-  }
+  void TearDown() override { runner.engine().Clear(); }
 
   // --- tunings read by Build() ---
   std::vector<WorkerAbilityInfoView> abilities{{0, 2, 1, 10, 0}, {1, 2, 1, 10, 100}};
@@ -93,59 +94,74 @@ class MineFixture : public ::testing::Test {
     return o;
   }
 
-  static void BuildShaft(eng::GameObject& root, const ShaftTuning& tuning) {
-    auto& shaft = root.AddComponent<ShaftView>();
-    eng::GameObject& boxObj = Child(root, "Box", eng::Vec3(kBoxX, 0.5f, 0.0f));
-    boxObj.SetLayer(Layers::CollectionBox);
-    auto& trigger = boxObj.AddComponent<eng::BoxCollider>();
-    trigger.isTrigger = true;
-    auto& box = boxObj.AddComponent<CollectionBoxView>();
-    box.shaftView = &shaft;
-    box.text = &Child(boxObj, "Label").AddComponent<eng::TextMesh>();
-    eng::GameObject& flight = Child(boxObj, "Flight");
+  static eng::Text& UIText(eng::GameObject& parent, const char* name) {
+    return eng::CreateUIObject(name, &parent.transform()).gameObject().AddComponent<eng::Text>();
+  }
+
+  // Plain parts, wired the way the game's shaft template wires its own.
+  static ShaftView& BuildShaft(eng::GameObject& root, const ShaftTuning& tuning) {
+    eng::GameObject& box = Child(root, "Box", eng::Vec3(kBoxX, 0.5f, 0.0f));
+    box.SetLayer(Layers::CollectionBox);
+    box.AddComponent<eng::BoxCollider>().isTrigger = true;
+    eng::TextMesh& total = Child(box, "Label").AddComponent<eng::TextMesh>();
+    eng::GameObject& flight = Child(box, "Flight");
     for (int i = 0; i < tuning.goldPieces; ++i) Child(flight, "Gold");
-    box.goldEffectView = &flight.AddComponent<GoldEffectView>();
+    GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
     flight.SetActive(false);
-    shaft.collectionBoxView = &box;
 
     eng::GameObject& part = Child(root, "Minable");
-    auto& minable = part.AddComponent<MinablePartView>();
-    minable.startStandingPoint = &Child(part, "Start", eng::Vec3(tuning.digFrom, 0, 0));
-    minable.endStandingPoint = &Child(part, "End", eng::Vec3(tuning.digTo, 0, 0));
-    shaft.minablePartView = &minable;
-    shaft.liftPosition = &Child(root, "LiftStop", eng::Vec3(-3.0f, 0.0f, 0.0f));
-    shaft.workerSpawnPoint = &Child(root, "Spawn");
-    shaft.levelUpText =
-        &eng::CreateUIObject("Level", &root.transform()).gameObject().AddComponent<eng::Text>();
-    shaft.topLadder = &Child(root, "TopLadder");
-    shaft.bottomSoil = &Child(root, "BottomSoil");
-    shaft.bottomSoil->SetActive(false);
-    shaft.levelUpNotification = &Child(root, "Badge");
+    eng::GameObject& digFrom = Child(part, "Start", eng::Vec3(tuning.digFrom, 0, 0));
+    eng::GameObject& digTo = Child(part, "End", eng::Vec3(tuning.digTo, 0, 0));
+    eng::GameObject& ladder = Child(root, "Ladder");
+    eng::GameObject& climbStart = Child(root, "ClimbStart");
+    eng::GameObject& climbEnd = Child(root, "ClimbEnd");
+    eng::GameObject& liftStop = Child(root, "LiftStop", eng::Vec3(-3.0f, 0.0f, 0.0f));
+    eng::GameObject& spawn = Child(root, "Spawn");
+    eng::Text& level = UIText(root, "Level");
+    eng::GameObject& topLadder = Child(root, "TopLadder");
+    eng::GameObject& bottomSoil = Child(root, "BottomSoil");
+    bottomSoil.SetActive(false);
+    eng::GameObject& badge = Child(root, "Badge");
+    eng::GameObject& upgrade = Child(root, "UpgradeButton");
 
-    eng::GameObject& buttonObj = Child(root, "NewShaftButton");
-    auto& button = buttonObj.AddComponent<NewShaftButtonView>();
-    button.shaftView = &shaft;
-    button.activeButton = &Child(buttonObj, "Active");
-    button.inactiveButton = &Child(buttonObj, "Inactive");
-    button.text1 = &eng::CreateUIObject("Price1", &buttonObj.transform())
-                        .gameObject()
-                        .AddComponent<eng::Text>();
-    button.text2 = &eng::CreateUIObject("Price2", &buttonObj.transform())
-                        .gameObject()
-                        .AddComponent<eng::Text>();
-    shaft.newShaftButton = &buttonObj;
-    buttonObj.SetActive(false);
+    eng::GameObject& button = Child(root, "NewShaftButton");
+    eng::GameObject& active = Child(button, "Active");
+    eng::GameObject& inactive = Child(button, "Inactive");
+    eng::GameObject& note = Child(button, "Notification");
+    eng::Text& price1 = UIText(button, "Price1");
+    eng::Text& price2 = UIText(button, "Price2");
+    button.SetActive(false);
+    return content::WireShaft(root, {.rock = part,
+                                     .digFrom = digFrom,
+                                     .digTo = digTo,
+                                     .ladder = ladder,
+                                     .climbStart = climbStart,
+                                     .climbEnd = climbEnd,
+                                     .box = box,
+                                     .boxTotal = total,
+                                     .boxGold = gold,
+                                     .liftStop = liftStop,
+                                     .workerSpawn = spawn,
+                                     .topLadder = topLadder,
+                                     .bottomSoil = bottomSoil,
+                                     .workerLevel = level,
+                                     .levelUpBadge = badge,
+                                     .upgradeButton = upgrade,
+                                     .newShaftButton = button,
+                                     .newShaftActive = active,
+                                     .newShaftInactive = inactive,
+                                     .newShaftNotification = note,
+                                     .newShaftPrice1 = price1,
+                                     .newShaftPrice2 = price2});
   }
 
   static void BuildWorker(eng::GameObject& root, float yield) {
-    auto& body = root.AddComponent<PlayerView>();
-    auto& worker = root.AddComponent<WorkerPlayerView>();
-    worker.playerView = &body;
     Child(root, "Bag").AddComponent<BagView>();
     Child(root, "Axe").AddComponent<ToolView>().capacity = yield;
     eng::GameObject& model = Child(root, "Model");
     model.AddComponent<CharacterView>();
     model.AddComponent<AnimationEvents>();
+    content::WireWorker(root);
   }
 
   // Builds the locator, the level and the player's body, and runs one frame (Start hooks).
@@ -170,28 +186,27 @@ class MineFixture : public ::testing::Test {
       eng::GameObject& poolObj = Child(c, "Effects");
       pool = &poolObj.AddComponent<ObjectPool>();
       pool->noOfPreloadObjects = 2;
-      for (const char* p :
-           {"Tests/Mine/Sparks", "Tests/Mine/Burst", "Tests/Mine/PopUp", "Tests/Mine/SoldPopUp"})
-        pool->prefabs.push_back(eng::Resources::Load(p));
+      pool->prefabs.resize(PooledEffect::Count);
+      pool->prefabs[PooledEffect::StrikeSparks] = eng::Resources::Load("Tests/Mine/Sparks");
+      pool->prefabs[PooledEffect::GoldBurst] = eng::Resources::Load("Tests/Mine/Burst");
+      pool->prefabs[PooledEffect::PointPopUp] = eng::Resources::Load("Tests/Mine/PopUp");
+      pool->prefabs[PooledEffect::SoldPopUp] = eng::Resources::Load("Tests/Mine/SoldPopUp");
       auto& effects = c.AddComponent<EffectController>();
       effects.pool = pool;
       controller->effectController = &effects;
 
       eng::GameObject& levelObj = eng::CreateObject("Level");
-      level = &levelObj.AddComponent<LevelView>();
-      level->unloadPoint = &Child(levelObj, "UnloadPoint", eng::Vec3(2, 12, 0));
+      eng::GameObject& sold = Child(levelObj, "UnloadPoint", eng::Vec3(2, 12, 0));
       eng::GameObject& shafts = Child(levelObj, "Shafts");
-      level->shaftParent = &shafts;
       BuildLift(levelObj);
       BuildSellingPoint(levelObj);
-
-      eng::GameObject& first = Child(shafts, "Shaft", eng::Vec3(0.13f, kStartShaftY, 5.26f));
-      BuildShaft(first, shaftTuning);
-      ShaftView* s0 = first.GetComponent<ShaftView>();
-      level->defaultShaft = s0;
-      level->shaftViews.emplace_back(s0);
-      lift->goldEffectView->target = lift->particlePoint;
-      s0->collectionBoxView->goldEffectView->target = lift->liftParticlePoint;
+      eng::GameObject& first =
+          Child(shafts, "Shaft", eng::Vec3(ShaftPlacement::kX, kStartShaftY, ShaftPlacement::kZ));
+      level = &content::WireLevel(levelObj, {.shaftParent = shafts,
+                                             .startingShaft = BuildShaft(first, shaftTuning),
+                                             .lift = *lift,
+                                             .sellingPoint = *sellingPoint,
+                                             .soldPoint = sold});
 
       BuildPlayer();
     });
@@ -200,56 +215,64 @@ class MineFixture : public ::testing::Test {
 
   void BuildLift(eng::GameObject& levelObj) {
     eng::GameObject& liftObj = Child(levelObj, "Lift");
-    lift = &liftObj.AddComponent<LiftView>();
-    lift->capacity = liftCapacity;
-    lift->minCapacity = liftMinCapacity;
-    lift->liftBase = &Child(liftObj, "Base");
-    lift->shaftPosition = &Child(liftObj, "ShaftPose");
-    eng::GameObject& sell = Child(liftObj, "SellPose", eng::Vec3(0, kSellHeight, 0));
-    sell.transform().SetLocalRotation(eng::Euler(0, 90, 0));
-    lift->sellPosition = &sell;
+    eng::GameObject& base = Child(liftObj, "Base");
+    eng::GameObject& shaftPose = Child(liftObj, "ShaftPose");
+    eng::GameObject& sellPose = Child(liftObj, "SellPose", eng::Vec3(0, kSellHeight, 0));
+    sellPose.transform().SetLocalRotation(eng::Euler(0, 90, 0));
     eng::GameObject& cage = Child(liftObj, "Cage", eng::Vec3(0, kStartShaftY, 0));
-    lift->holder = &cage;
-    lift->mainLift = &Child(cage, "Model");
-    for (int i = 0; i < 4; ++i) lift->stages.emplace_back(&Child(cage, "Stage"));
-    lift->liftParticlePoint = &Child(cage, "LoadPoint");
+    eng::GameObject& model = Child(cage, "Model");
+    std::vector<eng::Ref<eng::GameObject>> stages;
+    for (int i = 0; i < 4; ++i) stages.emplace_back(&Child(cage, "Stage"));
+    eng::GameObject& loadPoint = Child(cage, "LoadPoint");
     eng::GameObject& flight = Child(cage, "Flight");
     for (int i = 0; i < 3; ++i) Child(flight, "Gold");
-    lift->goldEffectView = &flight.AddComponent<GoldEffectView>();
+    GoldEffectView& gold = flight.AddComponent<GoldEffectView>();
     flight.SetActive(false);
-    level->liftView = lift;
+    lift = &content::WireLift(liftObj, {.base = base,
+                                        .cage = cage,
+                                        .model = model,
+                                        .stages = std::move(stages),
+                                        .shaftPose = shaftPose,
+                                        .sellPose = sellPose,
+                                        .loadPoint = loadPoint,
+                                        .loadGold = gold});
+    lift->capacity = liftCapacity;
+    lift->minCapacity = liftMinCapacity;
   }
 
   void BuildSellingPoint(eng::GameObject& levelObj) {
     eng::GameObject& spObj = Child(levelObj, "SellingPoint", eng::Vec3(4, 10, 0));
-    sellingPoint = &spObj.AddComponent<SellingPointView>();
-    sellingPoint->fullCart = &Child(spObj, "FullCart");
-    sellingPoint->fullCart->SetActive(false);
-    sellingPoint->unloadPoint = &Child(spObj, "Unload");
-    sellingPoint->tutorial = &Child(spObj, "Hint");
-    sellingPoint->tutorial->SetActive(false);
-    lift->particlePoint = &Child(spObj, "CartPoint");
-    level->sellingPointView = sellingPoint;
+    eng::GameObject& fullCart = Child(spObj, "FullCart");
+    fullCart.SetActive(false);
+    eng::GameObject& cartPoint = Child(spObj, "CartPoint");
+    eng::GameObject& hint = Child(spObj, "Hint");
+    hint.SetActive(false);
+    eng::GameObject& coins = Child(spObj, "Coins");
+    coins.SetActive(false);
+    auto& tip = Child(spObj, "Cart").AddComponent<eng::Animation>();
+    sellingPoint = &content::WireSellingPoint(spObj, {.cartPoint = cartPoint,
+                                                      .fullCart = fullCart,
+                                                      .coinEffect = coins,
+                                                      .cartAnimation = tip,
+                                                      .sellHint = hint});
   }
 
   void BuildPlayer() {
     eng::GameObject& p = eng::CreateObject("Player");
-    player = &p.AddComponent<PlayerView>();
-    player->self = true;
     auto& anim = p.AddComponent<eng::Animator>();
-    anim.SetController(eng::MakeCharacterController());
-    player->anim = &anim;
+    anim.SetController(content::CharacterController());
     playerBag = &Child(p, "Bag").AddComponent<BagView>();
     playerBag->gold = &Child(playerBag->gameObject(), "Heap");
     Child(p, "Axe").AddComponent<ToolView>().capacity = toolYield;
     playerModel = &Child(p, "Model").AddComponent<CharacterView>();
-    self = &p.AddComponent<SelfPlayerView>();
     eng::GameObject& gauge = eng::CreateUIObject("Gauge", &p.transform()).gameObject();
     auto& loader = gauge.AddComponent<GoldLoaderView>();
     loader.image = &gauge.AddComponent<eng::Image>();
     loader.max = &Child(gauge, "Max");
     loader.max->SetActive(false);
-    self->goldLoaderView = &loader;
+    self = &content::WirePlayer(p, {.gauge = &loader});
+    player = self->playerView.get();
+    player->anim = &anim;
   }
 
   ShaftView* Shaft(int i) const {
@@ -284,6 +307,7 @@ class MineFixture : public ::testing::Test {
 
   ShaftTuning shaftTuning;
   eng::MemoryPrefs store;
+  gstest::GameScope scope{store};
   eng::GameRunner runner;
   Controller* controller = nullptr;
   CurrencyController* currency = nullptr;

@@ -27,7 +27,7 @@ TEST(DataDirTest, OverrideThenAbsoluteXdgThenHome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)"));
     EnvScope xdg("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
-    EXPECT_EQ(ResolveDataDir(c.overrideDir), std::filesystem::path(c.want));
+    EXPECT_EQ(ResolveDataDir(c.overrideDir, "goldshaft"), std::filesystem::path(c.want));
   }
 }
 

@@ -157,15 +157,17 @@ TEST(SqlitePrefsTest, ASecondOwnerOfTheDirectoryIsRefusedClearly) {
     first->SetInt("owner", 1);
 
     std::string error;
-    EXPECT_FALSE(SqlitePrefs::Open(dir.path(), &error));
+    EXPECT_FALSE(SqlitePrefs::Open(dir.path(), &error, "Goldshaft"));
     EXPECT_EQ(error, expected);
+    EXPECT_FALSE(SqlitePrefs::Open(dir.path(), &error));
+    EXPECT_EQ(error, "another program is already using " + dir.path().string());
 
     // Another process: exit status 0 means it was refused with the same sentence.
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       std::string childError;
-      auto second = SqlitePrefs::Open(dir.path(), &childError);
+      auto second = SqlitePrefs::Open(dir.path(), &childError, "Goldshaft");
       _exit(!second && childError == expected ? 0 : 1);
     }
     int status = 0;

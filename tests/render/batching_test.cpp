@@ -38,7 +38,7 @@ int BuildComposite(const Vec3& at) {
   GameObject& badge = CreateObject("Badge", t);
   badge.transform().SetLocalPosition(Vec3(0.8f, 1.5f, -0.2f));
   auto& sprite = badge.AddComponent<SpriteRenderer>();
-  sprite.sprite = Sprites::Get("coin");
+  sprite.sprite = Sprites::Get("star");
   sprite.size = Vec2(0.3f);
   ++parts;
   GameObject& rope = CreateObject("Rope", t);

@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "engine/render/gl.h"
+#include "engine/render/shaders.h"
 #include "platform/app.h"
 #include "platform/particles.h"
 #include "platform/ui.h"
@@ -69,10 +71,10 @@ Scene BuildScene() {
   line.SetPosition(0, Vec3(3.0f, 0.0f, 1.0f));
   line.SetPosition(1, Vec3(3.0f, 3.0f, 1.0f));
 
-  GameObject& coin = CreateObject("Coin", &root.transform());
-  coin.transform().SetLocalPosition(Vec3(-2.5f, 2.2f, 0.0f));
-  auto& sprite = coin.AddComponent<SpriteRenderer>();
-  sprite.sprite = Sprites::Get("coin");
+  GameObject& star = CreateObject("Star", &root.transform());
+  star.transform().SetLocalPosition(Vec3(-2.5f, 2.2f, 0.0f));
+  auto& sprite = star.AddComponent<SpriteRenderer>();
+  sprite.sprite = Sprites::Get("star");
   sprite.billboard = true;
   sprite.size = Vec2(0.8f);
 
@@ -230,3 +232,21 @@ TEST_F(SmokeTest, NothingIsDrawnWhileHidden) {
 }
 
 }  // namespace
+
+// The renderer sets its uniforms through locations looked up once, when each program links.
+TEST_F(SmokeTest, ProgramsKnowTheirUniformLocationsFromLinking) {
+  using namespace eng::render;
+  GlProgram lit("lit", kLitVertex, kLitFragment, kUniformNames);
+  GlProgram quad("quad", kQuadVertex, kQuadFragment, kUniformNames);
+  ASSERT_TRUE(lit.valid() && quad.valid());
+  for (unsigned u : {kUniformViewProj, kUniformLightDir, kUniformUnlit, kUniformFog})
+    EXPECT_EQ(lit.Uniform(u), glGetUniformLocation(lit.id(), kUniformNames[u])) << u;
+  EXPECT_GE(lit.Uniform(kUniformUnlit), 0);
+  EXPECT_GE(quad.Uniform(kUniformAtlas), 0);
+  EXPECT_GE(quad.Uniform(kUniformGlyphs), 0);
+  EXPECT_NE(quad.Uniform(kUniformAtlas), quad.Uniform(kUniformGlyphs));
+  EXPECT_EQ(quad.Uniform(kUniformLightDir), -1);  // the quad program has no light
+  EXPECT_EQ(quad.Uniform(kUniformCount), -1);
+  GlProgram moved = std::move(quad);
+  EXPECT_GE(moved.Uniform(kUniformAtlas), 0);
+}

@@ -77,6 +77,28 @@ TEST(CharconvTest, DoublesWriteAsTheStandardLibraryWritesThem) {
     EXPECT_EQ(StandIn(v), Standard(v)) << v;
 }
 
+TEST(CharconvTest, ShortestFormsWriteAsTheStandardLibraryWritesThem) {
+  auto check = [](auto v) {
+    char a[64], b[64];
+    auto ra = std::to_chars(a, a + sizeof a, v);
+    auto rb = eng::charconv::ToCharsShortest(b, b + sizeof b, v);
+    return std::string(a, ra.ptr) == std::string(b, rb.ptr);
+  };
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 20000; ++i) {
+    const double d = std::bit_cast<double>(static_cast<uint64_t>(rng()));
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(rng()));
+    if (!std::isnan(d)) {
+      ASSERT_TRUE(check(d)) << d;
+    }
+    if (!std::isnan(f)) {
+      ASSERT_TRUE(check(f)) << f;
+    }
+  }
+  for (double v : {0.0, 1.0, 60.0, 1e5, 1234567.0, 1e21, 1e22, 0.001, 1.5e-7, 123.456, 2.5})
+    EXPECT_TRUE(check(v)) << v;
+}
+
 TEST(CharconvTest, DoublesReadAsTheStandardLibraryReadsThem) {
   const char* inputs[] = {"0",
                           "1.5",

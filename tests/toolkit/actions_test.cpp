@@ -1,10 +1,14 @@
 // Timed motion and fade routines: write counts, exact ends, the shake's return, relative turns.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/headless/runner.h"
+#include "platform/render_data.h"
 #include "toolkit/actions.h"
 
 using namespace eng;
@@ -61,6 +65,52 @@ TEST_F(ActionsTest, FadeToZeroDurationAndCount) {
   }
   for (int v : shown) EXPECT_LE(v, 10);
   EXPECT_EQ(shown.back(), 10);
+}
+
+TEST_F(ActionsTest, CountIsExactAndInRangeOverThe32BitRange) {
+  Text& text = CreateObject("label").AddComponent<Text>();
+  // Past 2^24 a float skips whole numbers; INT_MAX as a float is 2^31, one past the range.
+  for (int count : {16777217, INT_MAX, 123456789, -16777217, INT_MIN}) {
+    SCOPED_TRACE(count);
+    RoutineHandle h = host.StartRoutine(Actions::Count(text, count, 0.5f));
+    std::vector<int64_t> shown{std::stoll(text.text())};
+    while (h.IsRunning()) {
+      runner.Step();
+      shown.push_back(std::stoll(text.text()));
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const int64_t v = shown[i];
+      EXPECT_LE(count < 0 ? -v : v, count < 0 ? -int64_t{count} : int64_t{count});
+      EXPECT_GE(count < 0 ? -v : v, 0);
+      if (i == 0) continue;
+      EXPECT_GE(count < 0 ? shown[i - 1] - v : v - shown[i - 1], 0) << "monotone";
+    }
+    EXPECT_EQ(shown.back(), count);
+  }
+}
+
+TEST_F(ActionsTest, MaterialColourGoesThroughItsRendererAndEndsWithIt) {
+  const int tint = Material::PropertyToID("_Tint");
+  auto shared = std::make_shared<Material>();
+  shared->SetColor(tint, Color(0, 0, 0, 1));
+  GameObject& a = CreateObject("a");
+  MeshRenderer& ra = a.AddComponent<MeshRenderer>();
+  ra.SetSharedMaterial(shared);
+  GameObject& b = CreateObject("b");
+  MeshRenderer& rb = b.AddComponent<MeshRenderer>();
+  rb.SetSharedMaterial(shared);
+
+  RoutineHandle h = host.StartRoutine(Actions::ChangeColor(ra, tint, Color(1, 0.5f, 0, 1), 0.2f));
+  while (h.IsRunning()) runner.Step();
+  EXPECT_EQ(ra.material().GetColor(tint), Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(shared->GetColor(tint), Color(0, 0, 0, 1)) << "the other renderer keeps its colour";
+
+  // The renderer goes mid-way: the routine ends instead of writing to a freed material.
+  h = host.StartRoutine(Actions::ChangeColor(rb, tint, Color(1, 1, 1, 1), 1.0f));
+  runner.Step(3);
+  Destroy(b);
+  runner.Step(3);
+  EXPECT_FALSE(h.IsRunning());
 }
 
 TEST_F(ActionsTest, ShakeReturnsHalfwayForHalfSecond) {

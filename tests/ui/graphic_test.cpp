@@ -116,11 +116,9 @@ TEST_F(GraphicTest, NineSliceKeepsBordersAndAspectIsKept) {
 
 TEST(SpriteAtlasTest, EveryBuiltInSpriteHasARegionWithPixels) {
   HeadlessRunner runner;  // the atlas belongs to the engine
-  const char* names[] = {"panel",    "panel_outline", "circle",        "ring",
-                         "knob",     "coin",          "icon_sound_on", "icon_sound_off",
-                         "arrow_up", "arrow_down",    "arrow_left",    "arrow_right",
-                         "gift",     "lock",          "star",          "check",
-                         "cross",    "bar",           "white"};
+  const char* names[] = {"panel",    "panel_outline", "circle",     "ring",        "knob",
+                         "arrow_up", "arrow_down",    "arrow_left", "arrow_right", "star",
+                         "check",    "cross",         "bar",        "white"};
   const SpriteAtlas& a = Sprites::atlas();
   ASSERT_EQ(a.rgba.size(), static_cast<size_t>(a.width) * a.height * 4);
   std::vector<Rect> regions;
@@ -144,6 +142,34 @@ TEST(SpriteAtlasTest, EveryBuiltInSpriteHasARegionWithPixels) {
   EXPECT_EQ(Sprites::Get("panel")->border, Vec4(32.0f));
   EXPECT_EQ(Sprites::Get("no such sprite"), nullptr);
   EXPECT_TRUE(a.WritePng(testing::TempDir() + "ui_atlas.png"));
+}
+
+TEST(SpriteAtlasTest, AddingANameAgainReplacesItsSprite) {
+  HeadlessRunner runner;  // the atlas belongs to the engine
+  SpriteAtlasBuilder b;
+  auto fill = [](float v) {
+    return [v](int w, int h, std::vector<Color>& px) {
+      px.assign(static_cast<size_t>(w) * h, Color(v, v, v, 1.0f));
+    };
+  };
+  b.Add("a", 8, 8, fill(0.0f));
+  b.Add("b", 16, 16, fill(0.5f));
+  b.Add("a", 32, 32, fill(1.0f));
+  const SpriteAtlas atlas = b.Build();
+  ASSERT_EQ(atlas.sprites.size(), 2u);
+  const Sprite* a = atlas.Find("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->size, Vec2(32.0f));
+  const size_t o = (static_cast<size_t>(a->uvMin.y * atlas.height) * atlas.width +
+                    static_cast<size_t>(a->uvMin.x * atlas.width)) *
+                   4;
+  EXPECT_EQ(atlas.rgba[o], 255);
+
+  // Once the engine's atlas is built it is fixed.
+  Sprites::atlas();
+  EXPECT_FALSE(Sprites::Add("late", 8, 8, fill(1.0f)));
+  EXPECT_FALSE(Sprites::Add("white", 8, 8, fill(0.0f)));
+  EXPECT_EQ(Sprites::Get("white")->size, Vec2(8.0f));
 }
 
 TEST_F(GraphicTest, DrawListsComeInOrderClippedAndBatched) {

@@ -1,17 +1,10 @@
-#include "content/culling.h"
+#include "toolkit/culling.h"
 
 #include <cmath>
 
-#include "content/layout.h"
-#include "mine/player_view.h"
-#include "mine/shaft_view.h"
-#include "mine/worker_player_view.h"
-#include "platform/animation.h"
 #include "platform/camera.h"
 
 using namespace eng;
-
-namespace content {
 
 bool NearScreen(const Vec3& world, float margin) {
   Camera* cam = Camera::main();
@@ -35,27 +28,8 @@ bool NearViewHeight(float y, float margin) {
   return std::abs(y - centre) < half * (1.0f + 2.0f * margin);
 }
 
-void ShaftRigCulling::LateUpdate() {
-  if (!shaft_) shaft_ = GetComponent<ShaftView>();
-  ShaftView* shaft = shaft_.get();
-  if (!shaft) return;
-  // Only the cave's height decides whether it shows: the camera looks along the floors.
-  const float mid = transform().position().y + 0.5f * layout::kCaveHeight;
-  const bool posed = NearViewHeight(mid, 0.25f + 0.5f * layout::kCaveHeight / 10.0f);
-  if (posed == posed_ && shaft->workerPlayerViews.size() == workers_) return;
-  posed_ = posed;
-  workers_ = shaft->workerPlayerViews.size();
-  for (auto& w : shaft->workerPlayerViews) {
-    PlayerView* body = w ? w->playerView.get() : nullptr;
-    Animator* anim = body ? body->anim.get() : nullptr;
-    if (auto* rig = anim ? anim->GetComponent<AnimatorRig>() : nullptr) rig->SetEnabled(posed);
-  }
-}
-
 void OffscreenEffect::Update() {
   if (checked_) return;
   checked_ = true;
   if (!NearScreen(transform().position(), 0.1f)) gameObject().SetActive(false);
 }
-
-}  // namespace content

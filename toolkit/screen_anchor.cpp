@@ -1,21 +1,14 @@
-#include "content/screen_anchor.h"
+#include "toolkit/screen_anchor.h"
 
 #include <cmath>
 
-#include "content/culling.h"
-#include "core/controller.h"
 #include "platform/camera.h"
-#include "ui/ui_controller.h"
+#include "toolkit/culling.h"
 
 using namespace eng;
 
-namespace content {
-
 void ScreenAnchor::Awake() {
-  Controller* c = Controller::self.get();
-  UIController* ui = c ? c->uiController.get() : nullptr;
-  Transform* layer = ui ? ui->transform().Find(kBoardLayer) : nullptr;
-  if (layer) transform().SetParent(layer, false);
+  if (layer) transform().SetParent(&layer->transform(), false);
 }
 
 void ScreenAnchor::LateUpdate() {
@@ -45,5 +38,3 @@ void ScreenAnchor::LateUpdate() {
   shown_ = p;
   transform().SetPosition(Vec3(p.x, p.y, 0.0f));
 }
-
-}  // namespace content

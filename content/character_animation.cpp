@@ -1,12 +1,14 @@
-// The miners' animation: idle, run, climb and dig clips as procedural poses, and the controller
-// that picks one from the game's parameters.
+#include "content/character_animation.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
-#include "platform/animation.h"
+#include "mine/character_view.h"
 
-namespace eng {
+using namespace eng;
+
+namespace content {
 
 namespace {
 
@@ -101,7 +103,7 @@ std::shared_ptr<const AnimatorController> Build() {
   c->AddFloat("ClimbSpeed", 0.0f);
 
   auto dig = std::make_shared<AnimationClip>("Dig", kDigClipLength, true);
-  dig->SetPose(DigPose).AddEventAtNormalizedTime(kDigStrikeTime, kDigStrikeEvent);
+  dig->SetPose(DigPose).AddEventAtNormalizedTime(kDigStrikeTime, AnimationEvents::kStrikeEvent);
 
   const int idle = c->AddState("Idle", Clip("Idle", 2.0f, IdlePose));
   const int run = c->AddState("Run", Clip("Run", 0.6f, RunPose), 1.0f, "RunSpeed");
@@ -125,9 +127,8 @@ std::shared_ptr<const AnimatorController> Build() {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> MakeCharacterController() {
-  static const std::shared_ptr<const AnimatorController> shared = Build();
-  return shared;
+std::shared_ptr<const AnimatorController> CharacterController() {
+  return AnimatorController::Shared("Character", Build);
 }
 
-}  // namespace eng
+}  // namespace content

@@ -6,8 +6,6 @@
 
 #include "platform/ui.h"
 
-namespace content {
-
 class ButtonAction : public eng::Component {
  public:
   std::function<void()> action;
@@ -22,5 +20,3 @@ class ButtonAction : public eng::Component {
  private:
   eng::Connection click_;
 };
-
-}  // namespace content

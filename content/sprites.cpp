@@ -1,0 +1,109 @@
+#include "content/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui_paint.h"
+#include "platform/ui_sprites.h"
+
+using namespace eng;
+using namespace eng::paint;
+
+namespace content {
+
+namespace {
+
+float SdSpeaker(Vec2 p) {
+  static const std::vector<Vec2> cone = {
+      {40.0f, 50.0f}, {66.0f, 28.0f}, {66.0f, 100.0f}, {40.0f, 78.0f}};
+  float body = SdRoundBox(p, Vec2(31.0f, 64.0f), Vec2(13.0f, 14.0f), 3.0f);
+  return std::min(body, SdPolygon(p, cone) - 2.0f);
+}
+
+}  // namespace
+
+void RegisterSprites() {
+  Sprites::Add("coin", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Vec2 c(64.0f);
+    Layer(w, h, px, Color(0.66f, 0.42f, 0.05f, 1.0f),
+          [&](Vec2 p) { return SdCircle(p, c, 63.0f); });
+    ShadedLayer(
+        w, h, px,
+        [](Vec2 p) {
+          float t = std::clamp((p.y - p.x * 0.3f) / 128.0f, 0.0f, 1.0f);
+          return Lerp(Color(0.93f, 0.62f, 0.10f, 1.0f), Color(1.0f, 0.86f, 0.30f, 1.0f), t);
+        },
+        [&](Vec2 p) { return SdCircle(p, c, 57.0f); });
+    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
+          [&](Vec2 p) { return std::abs(SdCircle(p, c, 45.0f)) - 2.5f; });
+    Layer(w, h, px, Color(0.98f, 0.74f, 0.18f, 1.0f),
+          [&](Vec2 p) { return SdCircle(p, c, 42.5f); });
+    auto star = StarPoints(Vec2(64.0f, 62.0f), 30.0f, 13.0f, 5, 0.0f);
+    Layer(w, h, px, Color(0.80f, 0.52f, 0.07f, 1.0f),
+          [&](Vec2 p) { return SdPolygon(p - Vec2(0.0f, -2.0f), star) - 1.0f; });
+    Layer(w, h, px, Color(1.0f, 0.90f, 0.45f, 1.0f),
+          [&](Vec2 p) { return SdPolygon(p, star) - 1.0f; });
+    // Shine along the upper left of the rim.
+    Layer(w, h, px, Color(1.0f, 1.0f, 0.95f, 0.55f),
+          [&](Vec2 p) { return SdArc(p, c, 51.0f, 105.0f, 165.0f, 2.5f); });
+  });
+  Sprites::Add("gift", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Color red(0.87f, 0.20f, 0.24f, 1.0f), redDark(0.70f, 0.12f, 0.17f, 1.0f),
+        lid(0.95f, 0.30f, 0.31f, 1.0f);
+    Color gold(1.0f, 0.80f, 0.22f, 1.0f), goldDark(0.86f, 0.60f, 0.10f, 1.0f);
+    // Bow loops behind the lid.
+    Layer(w, h, px, goldDark, [](Vec2 p) {
+      return std::abs(SdRoundBox(Rotate(p, Vec2(44.0f, 102.0f), -28.0f), Vec2(44.0f, 102.0f),
+                                 Vec2(19.0f, 11.0f), 10.0f)) -
+             5.0f;
+    });
+    Layer(w, h, px, goldDark, [](Vec2 p) {
+      return std::abs(SdRoundBox(Rotate(p, Vec2(84.0f, 102.0f), 28.0f), Vec2(84.0f, 102.0f),
+                                 Vec2(19.0f, 11.0f), 10.0f)) -
+             5.0f;
+    });
+    Layer(w, h, px, red,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 42.0f), Vec2(46.0f, 36.0f), 6.0f); });
+    Layer(w, h, px, redDark,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(46.0f, 3.0f), 1.0f); });
+    Layer(w, h, px, lid,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 86.0f), Vec2(54.0f, 11.0f), 5.0f); });
+    Layer(w, h, px, gold,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 54.0f), Vec2(10.0f, 48.0f), 1.0f); });
+    Layer(w, h, px, goldDark,
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(10.0f, 2.0f), 0.5f); });
+    Layer(w, h, px, gold, [](Vec2 p) { return SdCircle(p, Vec2(64.0f, 100.0f), 9.0f); });
+    Layer(w, h, px, Color(1.0f, 1.0f, 1.0f, 0.25f),
+          [](Vec2 p) { return SdRoundBox(p, Vec2(34.0f, 42.0f), Vec2(5.0f, 28.0f), 4.0f); });
+  });
+  Sprites::Add("lock", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float shackle = std::min(SdArc(p, Vec2(64.0f, 78.0f), 25.0f, 0.0f, 180.0f, 7.0f),
+                               std::min(SdSegment(p, Vec2(39.0f, 78.0f), Vec2(39.0f, 62.0f)),
+                                        SdSegment(p, Vec2(89.0f, 78.0f), Vec2(89.0f, 62.0f))) -
+                                   7.0f);
+      float body = SdRoundBox(p, Vec2(64.0f, 40.0f), Vec2(42.0f, 34.0f), 10.0f);
+      float hole = std::min(SdCircle(p, Vec2(64.0f, 47.0f), 9.0f),
+                            SdRoundBox(p, Vec2(64.0f, 33.0f), Vec2(4.5f, 12.0f), 2.0f));
+      return std::min(shackle, std::max(body, -hole));
+    });
+  });
+  Sprites::Add("icon_sound_on", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float waves = std::min(SdArc(p, Vec2(62.0f, 64.0f), 22.0f, -42.0f, 42.0f, 5.0f),
+                             SdArc(p, Vec2(62.0f, 64.0f), 42.0f, -45.0f, 45.0f, 5.0f));
+      return std::min(SdSpeaker(p), waves);
+    });
+  });
+  Sprites::Add("icon_sound_off", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float x = std::min(SdSegment(p, Vec2(82.0f, 50.0f), Vec2(110.0f, 78.0f)),
+                         SdSegment(p, Vec2(82.0f, 78.0f), Vec2(110.0f, 50.0f))) -
+                6.0f;
+      return std::min(SdSpeaker(p), x);
+    });
+  });
+}
+
+}  // namespace content

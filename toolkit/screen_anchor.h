@@ -1,0 +1,28 @@
+// Keeps a piece of screen UI over a point of the world: boards built with a world object (a label
+// and buttons on a rock) that are screen UI, so they take taps before full-screen catchers, yet
+// stay over their point as the camera moves. A board far off the screen is switched off, so the
+// UI's passes only see the few boards in view.
+#pragma once
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+class ScreenAnchor : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> anchor;   // the world point the UI stays over
+  eng::Ref<eng::GameObject> content;  // the UI itself, switched off while far off the screen
+
+  // The screen UI that boards move under when they wake (they are built beside their world
+  // point); set by the screen that holds them. Empty: a board stays where it was built.
+  static inline eng::Ref<eng::GameObject> layer;
+
+  // Moves this object under the layer.
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  eng::Ref<eng::Camera> camera_;
+  uint32_t cameraSeen_ = 0, anchorSeen_ = 0;
+  eng::Vec3 shown_{-1e9f};
+  bool visible_ = true;
+};
