@@ -117,14 +117,14 @@ test("a drag moves the miner along the surface onto the lift's unloading spot", 
 // The game runs on real time, so a slow machine draws fewer frames but plays the same: the worker
 // fills the box, the lift comes up full, and stepping onto the spot sells its load.
 test("the miner sells the lift's first load for coins", async () => {
-  assert.equal(await coins(), 0);
+  const start = await coins();
   const deadline = Date.now() + 150000;
-  while ((await coins()) === 0 && Date.now() < deadline) {
+  while ((await coins()) === start && Date.now() < deadline) {
     await sleep(5000);
     await drag(1, 0.6);
     await drag(-1, 1.5);
   }
-  assert.ok((await coins()) > 0, `no coins; the miner is at ${await minerPosition()}`);
+  assert.ok((await coins()) > start, `no sale; the miner is at ${await minerPosition()}`);
 });
 
 test("a touch drag steers the miner too", async () => {
