@@ -8,6 +8,7 @@
 #include "content/layout.h"
 #include "content/lift.h"
 #include "content/look.h"
+#include "content/outside.h"
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
@@ -247,7 +248,9 @@ void BuildScene0() {
   // The upgrade pop-ups and the confetti, under the modal pop-up.
   BuildUpgradePopUps(up, *hud.ui);
 
-  // The modal pop-up above every other screen layer, the busy overlay above it.
+  // The outside services and their screens, then the modal pop-up above every other screen
+  // layer, the busy overlay above it.
+  BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
 }

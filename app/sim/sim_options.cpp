@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
+#include "platform/charconv.h"
 #include "platform/input.h"
 
 namespace sim {
@@ -40,7 +40,7 @@ bool ValidKey(const std::string& k) {
 
 const char* Usage() {
   return "usage: goldshaft-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] "
-         "[--script FILE] [--pref KEY=INT]... [--size WxH] [--report FILE]";
+         "[--script FILE] [--pref KEY=INT]... [--size WxH] [--report FILE] [--ads house|none]";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -60,8 +60,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.help = true;
       continue;
     }
-    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",
-                                       "--script",   "--pref",    "--report", "--size"};
+    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps", "--seed", "--script",
+                                       "--pref",     "--report",  "--ads", "--size"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* o) { return arg == o; }) == std::end(kWithValue)) {
       error = "unknown option '" + arg + "'";
@@ -113,6 +113,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.height = static_cast<int>(h);
     } else if (arg == "--report") {
       out.reportPath = value;
+    } else if (arg == "--ads") {
+      if (value != "house" && value != "none") {
+        error = "--ads takes house or none, not '" + value + "'";
+        return false;
+      }
+      out.ads = value;
     } else if (arg == "--pref") {
       size_t eq = value.find('=');
       long long v;

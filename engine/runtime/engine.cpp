@@ -9,6 +9,7 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
+uint64_t g_engineCount = 0;
 }  // namespace
 
 namespace detail {
@@ -21,6 +22,7 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
   GS_CHECK(g_engine == nullptr, "only one Engine at a time");
   g_engine = this;
   detail::InstallHandles(&impl_->handles);
+  detail::currentEngineSerial = ++g_engineCount;
   impl_->engine = this;
   impl_->rng.Seed(config.seed);
 }
