@@ -19,8 +19,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
-    "[--size WxH] [--no-audio] [--stats]";
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] "
+    "[--screenshot FILE --after SECONDS] [--size WxH] [--no-audio] [--stats]";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -38,12 +38,17 @@ int main(int argc, char** argv) {
   eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
   int fps = 60;
+  eng::LocalServicesOptions serviceOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps") && i + 1 >= args.size())
+    if ((a == "--data-dir" || a == "--fps" || a == "--ads") && i + 1 >= args.size())
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
       dataDirArg = args[++i];
+    } else if (a == "--ads") {
+      serviceOptions.adsNetwork = args[++i];
+      if (!eng::LocalServicesOptions::IsAdsNetwork(serviceOptions.adsNetwork))
+        return Fail("--ads takes house or none");
     } else if (a == "--fps") {
       try {
         size_t used = 0;
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
   if (!store) return Fail(error);
   eng::SetLogFile((dataDir / "goldshaft.log").string());
   eng::Prefs::Install(store.get());
-  eng::LocalServices services(dataDir);
+  eng::LocalServices services(dataDir, serviceOptions);
   eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
 
   uint64_t seed =

@@ -20,6 +20,7 @@
 #include "app/sim/sim_options.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/services/local_services.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   for (const auto& [key, value] : opt.prefs) eng::Prefs::SetInt(key, value);
   int status = 0;
   {
+    eng::LocalServices services(dataDir, {.adsNetwork = opt.ads});
     sim::Session session(opt.seed, opt.fps);
     sim::ScriptedInput input(std::move(commands));
     session.ClearFrameTimes();

@@ -8,6 +8,7 @@
 #include "content/layout.h"
 #include "content/lift.h"
 #include "content/look.h"
+#include "content/outside.h"
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
@@ -238,7 +239,9 @@ void BuildScene0() {
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
 
-  // The modal pop-up above every other screen layer, the busy overlay above it.
+  // The outside services and their screens, then the modal pop-up above every other layer and
+  // the busy overlay above it.
+  BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
 }

@@ -40,7 +40,7 @@ bool ValidKey(const std::string& k) {
 
 const char* Usage() {
   return "usage: goldshaft-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] "
-         "[--script FILE] [--pref KEY=INT]... [--report FILE]";
+         "[--script FILE] [--pref KEY=INT]... [--report FILE] [--ads house|none]";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -60,8 +60,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.help = true;
       continue;
     }
-    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",   "--seed",
-                                       "--script",   "--pref",    "--report"};
+    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",
+                                       "--script",   "--pref",    "--report", "--ads"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* o) { return arg == o; }) == std::end(kWithValue)) {
       error = "unknown option '" + arg + "'";
@@ -103,6 +103,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.scriptPath = value;
     } else if (arg == "--report") {
       out.reportPath = value;
+    } else if (arg == "--ads") {
+      if (value != "house" && value != "none") {
+        error = "--ads takes house or none, not '" + value + "'";
+        return false;
+      }
+      out.ads = value;
     } else if (arg == "--pref") {
       size_t eq = value.find('=');
       long long v;

@@ -15,6 +15,7 @@ struct Options {
   std::string scriptPath;
   std::vector<std::pair<std::string, int>> prefs;  // --pref KEY=INT, in order
   std::string reportPath;                          // empty: stdout
+  std::string ads = "house";                       // the ad network: house or none
   bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/prefs/sqlite_file.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -37,20 +38,6 @@ int BindText(sqlite3_stmt* st, int index, std::string_view s) {
   if (s.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
   return sqlite3_bind_text(st, index, s.data() ? s.data() : "", static_cast<int>(s.size()),
                            SQLITE_STATIC);
-}
-
-// Result codes that mean the file itself cannot be used, as opposed to a busy or full system.
-bool IsDamage(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Runs sql and gives the first column of its first row (empty when there is no row).
@@ -92,7 +79,7 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   sqlite3* db = nullptr;
   auto fail = [&](int rc) {
     sqlite3_close_v2(db);
-    return present && IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
+    return present && sqlite_file::IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
   };
   // This connection is only ever used under the store's own mutex.
   int rc = sqlite3_open_v2(
@@ -155,40 +142,6 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   return OpenResult::kOk;
 }
 
-bool PathPresent(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Renames the file and its journal siblings to one unused "<name>.corrupt-<stamp>[-n]" family;
-// nothing is ever deleted. Returns the new name of the main file, or empty with *why.
-fs::path MoveAside(const fs::path& file, std::string* why) {
-  static constexpr const char* kSiblings[] = {"", "-wal", "-shm", "-journal"};
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string from = file.string();
-  const std::string base = from + ".corrupt-" + stamp;
-  for (int n = 0; n < 1000; ++n) {
-    const std::string to = n == 0 ? base : base + "-" + std::to_string(n);
-    bool taken = false;
-    for (const char* s : kSiblings) taken = taken || PathPresent(to + s);
-    if (taken) continue;
-    for (const char* s : kSiblings) {
-      if (!PathPresent(from + s)) continue;
-      if (std::rename((from + s).c_str(), (to + s).c_str()) != 0) {
-        *why = "cannot rename " + from + s + ": " + ErrnoText(errno);
-        return {};
-      }
-    }
-    return to;
-  }
-  *why = "every name for the moved file is taken";
-  return {};
-}
-
 }  // namespace
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error,
@@ -230,7 +183,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   OpenResult result = OpenDatabase(file, &db, &why);
   if (result == OpenResult::kDamaged) {
     std::string moveWhy;
-    const fs::path moved = MoveAside(file, &moveWhy);
+    const fs::path moved = sqlite_file::MoveAside(file, &moveWhy);
     if (moved.empty()) {
       ::close(fd);
       err = "the preference store " + file.string() + " is unreadable (" + why +
