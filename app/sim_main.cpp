@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     eng::LocalServices services(dataDir, {.adsNetwork = opt.ads});
-    sim::Session session(opt.seed, opt.fps);
+    sim::Session session(opt.seed, opt.fps, opt.width, opt.height);
     sim::ScriptedInput input(std::move(commands));
     session.ClearFrameTimes();
     session.LoadScene0();

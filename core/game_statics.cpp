@@ -21,6 +21,7 @@
 #include "toolkit/dont_destroy.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
 #include "ui/score_manager.h"
 #include "upgrades/camera_controller.h"
@@ -49,6 +50,7 @@ void ResetGameStatics() {
   UIGameplayGemsCurrency::Instance.reset();
   UIPurchasePageCurrency::Instance.reset();
   PopUp::Instance.reset();
+  ModalLayers::Reset();
   LoaderService::Instance.reset();
   StoreManager::Instance.reset();
   PurchaseManager::Instance.reset();

@@ -16,6 +16,7 @@ struct Options {
   std::vector<std::pair<std::string, int>> prefs;  // --pref KEY=INT, in order
   std::string reportPath;                          // empty: stdout
   std::string ads = "house";                       // the ad network: house or none
+  int width = 540, height = 960;                   // --size WxH: the screen, in pixels
   bool help = false;
 };
 
