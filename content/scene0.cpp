@@ -12,6 +12,7 @@
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
+#include "content/shell.h"
 #include "content/surface.h"
 #include "content/tuning.h"
 #include "content/wiring.h"
@@ -244,15 +245,8 @@ void BuildScene0() {
   BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
+  // The screens around the mine, and the navigator that loads scenes behind its overlay.
+  BuildShell(hudObj);
+  BuildNavigation();
 }
-
-void BuildPlaceholderScene(int index) {
-  RenderSettings::Get() = RenderSettings{};
-  GameObject& camObj = look::Node("Main Camera", nullptr, {0, 1.5f, 8}, {5, 180, 0});
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.backgroundColor = look::Hex(0x3e2c22);
-  look::Label(nullptr, "Title", "GOLDSHAFT " + std::to_string(index), {0, 1.5f, 0}, 0.8f,
-              pal::gold);
-}
-
 }  // namespace content

@@ -14,6 +14,7 @@ RectTransform& Layer(std::string name, Transform* parent, int sortingOrder) {
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
   canvas.sortingOrder = sortingOrder;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole reference fits any screen
   return layer;
 }
 
