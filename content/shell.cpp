@@ -74,7 +74,7 @@ void LevelStrip(Transform* parent, UIMenu& menu) {
 // page. The sound icon's keeper sits on `iconHolder`, which stays active while the row is in.
 GameObject& SettingsRow(Transform* parent, GameObject& iconHolder) {
   RectTransform& row =
-      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -470), Vec2(190, 560));
+      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -520), Vec2(190, 560));
   look::Picture(row, "panel", look::Hex(0x2b1d14, 0.7f), true);
   Transform* rt = &row.transform();
   w::ButtonParts sound = w::RoundButton(rt, "Sound", Vec2(0, 180), "icon_sound_on", pal::blue,
@@ -121,7 +121,7 @@ RectTransform& ShopPanel(Transform* parent) {
     const Vec2 at(i % 2 == 0 ? -190.0f : 190.0f, i < 2 ? 110.0f : -200.0f);
     sw::Tile(bt, t.name, at, t.icon, t.color, t.caption, t.action);
   }
-  w::ButtonParts close = w::RoundButton(bt, "Close", Vec2(400, 370), "cross", pal::red, "",
+  w::ButtonParts close = w::RoundButton(bt, "Close", Vec2(390, 360), "cross", pal::red, "CLOSE",
                                         [] { UIButton::CloseShop(); });
   close.object->transform().SetLocalScale(Vec3(0.8f));
   holder.gameObject().SetActive(false);
@@ -154,7 +154,8 @@ UIMenu& BuildMenu(Transform* hud) {
   // Top right: the settings button and its row (the coins stay top left, on every screen).
   w::RoundButton(
       &sw::Anchored("SettingsButton", mt, Vec2(1, 1), Vec2(-110, -110), Vec2(132, 132)).transform(),
-      "Settings", Vec2(0, 0), "icon_gear", look::Hex(0x7d7468), "", [] { UIButton::Settings(); });
+      "Settings", Vec2(0, 0), "icon_gear", look::Hex(0x7d7468), "SETTINGS",
+      [] { UIButton::Settings(); });
   m.settingsMoreButton = &SettingsRow(mt, menu.gameObject());
 
   // The hint in the middle of the mine: touch and drag anywhere to dig.
@@ -289,6 +290,11 @@ ShellParts BuildShell(GameObject& hudObject) {
   RectTransform& bestText = look::Rect("Text", &best.transform(), Vec2(0, 2), Vec2(500, 80));
   look::Caption(bestText, "NEW BEST SCORE!", 48, pal::white);
   best.gameObject().SetActive(false);
+  // The shop is a tap away while playing too, under the coins.
+  w::RoundButton(
+      &sw::Anchored("ShopButton", &play.transform(), Vec2(0, 1), Vec2(110, -300), Vec2(132, 132))
+           .transform(),
+      "Shop", Vec2(0, 0), "icon_cart", look::Hex(0xe8a317), "SHOP", [] { UIButton::Purchase(); });
   play.SetActive(false);
 
   parts.menu = &BuildMenu(hud);

@@ -226,7 +226,7 @@ void BuildShopPage(GameObject& root) {
 
   w::RoundButton(
       &sw::Anchored("BackButton", pt, Vec2(0, 1), Vec2(110, -110), Vec2(132, 132)).transform(),
-      "Back", Vec2(0, 0), "arrow_left", look::Hex(0x7d7468), "", [] { UIButton::Back(); });
+      "Back", Vec2(0, 0), "arrow_left", look::Hex(0x7d7468), "BACK", [] { UIButton::Back(); });
   RectTransform& title = sw::Anchored("Title", pt, Vec2(0.5f, 1), Vec2(0, -110), Vec2(500, 120));
   sw::Shadowed(title, "LOOKS", 96, pal::gold);
   RectTransform& coins = sw::CoinCounter(pt, "Coins", Vec2(1, 1), Vec2(-190, -110));

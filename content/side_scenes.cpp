@@ -77,7 +77,7 @@ Transform* Stage(const char* title, const Color& sky) {
   look::Picture(band, "shade", look::Hex(0x000000, 0.4f));
   w::RoundButton(
       &sw::Anchored("BackButton", t, Vec2(0, 1), Vec2(110, -110), Vec2(132, 132)).transform(),
-      "Back", Vec2(0, 0), "arrow_left", look::Hex(0x7d7468), "", [] { UIButton::Home(); });
+      "Back", Vec2(0, 0), "arrow_left", look::Hex(0x7d7468), "BACK", [] { UIButton::Home(); });
   RectTransform& heading = sw::Anchored("Title", t, Vec2(0.5f, 1), Vec2(0, -110), Vec2(700, 120));
   sw::Shadowed(heading, title, 90, pal::gold);
   sw::CoinCounter(t, "Coins", Vec2(1, 1), Vec2(-190, -110));

@@ -88,6 +88,11 @@ void Navigation::Back() {
     incentive->StartRoutine(incentive->StartToClose([](bool) {}, false));
     return;
   }
+  // The other scenes (the workshop, the showcase) lead back to the mine.
+  if (SceneManager::activeSceneIndex() != 0) {
+    LoadScene(0, true, 0.0f);
+    return;
+  }
   UI* pages = UI::Instance.get();
   if (pages && pages->purchasePrefab && pages->currentPageName() == pages->purchasePrefab.name()) {
     LoadScene(0, true, 0.0f);

@@ -1,6 +1,7 @@
 // Scene changes behind a full-screen overlay that fades in before the load and out after it, one
 // at a time, and the back action (Esc on the desktop, the phone's back key): it closes the pop-up
-// in front, leaves the shop page, or asks whether to leave the game.
+// in front, leaves the other scenes and the shop page for the mine, or asks whether to leave the
+// game.
 //
 // The navigator outlives the scenes it loads (the overlay has to fade out over the new one): the
 // first one created stays for the whole run and registers itself; a copy that a scene brings
