@@ -16,7 +16,7 @@ TEST(SimOptions, AcceptsEveryOption) {
   std::string err;
   ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
                      "s.txt", "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3",
-                     "--report", "r.json", "--size", "720x1280"},
+                     "--report", "r.json", "--size", "720x1280", "--ads", "none"},
                     o, err))
       << err;
   EXPECT_EQ(o.dataDir, "d");
@@ -31,6 +31,7 @@ TEST(SimOptions, AcceptsEveryOption) {
   sim::Options defaults;
   EXPECT_EQ(defaults.width, 540);
   EXPECT_EQ(defaults.height, 960);
+  EXPECT_EQ(o.ads, "none");
 }
 
 TEST(SimOptions, RefusesBadInput) {
@@ -48,6 +49,7 @@ TEST(SimOptions, RefusesBadInput) {
                                        {"--size", "540x"},
                                        {"--size", "8x960"},
                                        {"--size", "540x960x2"},
+                                       {"--ads", "elsewhere"},
                                        {"extra"}}) {
     sim::Options o;
     std::string err;
