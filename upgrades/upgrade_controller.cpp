@@ -37,8 +37,10 @@ int ItemLevel(const std::string& id) {
 }
 }  // namespace
 
+int UpgradeController::StoredShaftIndex() { return std::max(Keys::GetIntCreating(shaft_index), 0); }
+
 void UpgradeController::InitialiseAllShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
+  const int n = StoredShaftIndex();
   for (int i = 1; i <= n; ++i) AddNewShaft(i);
   LevelView* level = mine::Level();
   if (!level) return;
@@ -54,7 +56,7 @@ int UpgradeController::PriceAt(int shaft) const {
 }
 
 void UpgradeController::AddNewShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
+  const int n = StoredShaftIndex();
   if (shaftPrices.empty()) return;
   const int price = PriceAt(n + 1);
   if (StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) < price) return;
@@ -117,12 +119,16 @@ WorkerAbilityInfoView UpgradeController::GetCurrentWorkerAbility(const ShaftView
       Log("worker ability table is empty; shaft ", shaftView.index, " gets no workers");
     return WorkerAbilityInfoView{0, 0, 0, 0, 0};
   }
-  const int last = static_cast<int>(workerAbilityInfos.size()) - 1;
-  const int level = std::clamp(stored, 0, last);
+  const int level = WorkerLevelIndex(stored);
   if (level != stored && reportedLevels_.insert(shaftView.index).second)
     Log("worker level ", stored, " of shaft ", shaftView.index,
         " is outside the ability table; using level ", level);
   return workerAbilityInfos[static_cast<size_t>(level)];
+}
+
+int UpgradeController::WorkerLevelIndex(int stored) const {
+  const int last = static_cast<int>(workerAbilityInfos.size()) - 1;
+  return std::clamp(stored, 0, std::max(last, 0));
 }
 
 void UpgradeController::UpdateLift() {

@@ -37,10 +37,15 @@ class UpgradeController : public eng::Component {
   int GetShaftPrice(const ShaftView& shaftView) const;
   // The ability row at the shaft's stored level (a level past the table reads the last row).
   WorkerAbilityInfoView GetCurrentWorkerAbility(const ShaftView& shaftView);
+  // The level index in use for a stored worker level: clamped into the ability table (0 when
+  // the table is empty). The rules, the board and the badge all go by it.
+  int WorkerLevelIndex(int stored) const;
   // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
   void UpdateLift();
 
  private:
   int PriceAt(int shaft) const;
+  // The deepest bought shaft: "shaftIndex", created with 0 when absent; below 0 reads as 0.
+  static int StoredShaftIndex();
   std::set<int> reportedLevels_;  // shafts whose out-of-table level was logged already
 };
