@@ -50,6 +50,21 @@ class StartingLooks : public Component {
   }
 };
 
+// The numbers of the levels still to reach, under their hidden badges (the badges carry them).
+class SlotNumbers : public Component {
+ public:
+  void LateUpdate() override {
+    for (Transform* slot : transform().children()) {
+      Transform* badge = slot->Find("Badge/Text (TMP)");
+      Transform* number = slot->Find("Number");
+      if (!badge || !number) continue;
+      const std::string& n = badge->gameObject().GetComponent<Text>()->text();
+      Text* shown = number->gameObject().GetComponent<Text>();
+      if (shown->text() != n) shown->SetText(n);
+    }
+  }
+};
+
 // The menu's badges: five slots, each with a badge that shows once its level is reached.
 void LevelStrip(Transform* parent, UIMenu& menu) {
   RectTransform& strip =
@@ -59,6 +74,8 @@ void LevelStrip(Transform* parent, UIMenu& menu) {
     const float x = -200.0f + 100.0f * static_cast<float>(i);
     RectTransform& slot = look::Rect("Slot", &strip.transform(), Vec2(x, 0), Vec2(80, 80));
     look::Picture(slot, "circle", look::Hex(0x000000, 0.28f));
+    RectTransform& number = look::Rect("Number", &slot.transform(), Vec2(0, 2), Vec2(80, 60));
+    look::Caption(number, "", 34, look::Hex(0xffffff, 0.55f));
     RectTransform& badge = look::Rect("Badge", &slot.transform(), Vec2(0, 0), Vec2(80, 80));
     look::Picture(badge, "circle", pal::goldDeep);
     RectTransform& face = look::Rect("Face", &badge.transform(), Vec2(0, 0), Vec2(66, 66));
@@ -67,6 +84,7 @@ void LevelStrip(Transform* parent, UIMenu& menu) {
     look::Caption(label, "", 38, kInk);
     status.levels.emplace_back(badge.gameObject());
   }
+  strip.gameObject().AddComponent<SlotNumbers>();
   menu.levelStatusView = &status;
 }
 
@@ -74,7 +92,7 @@ void LevelStrip(Transform* parent, UIMenu& menu) {
 // page. The sound icon's keeper sits on `iconHolder`, which stays active while the row is in.
 GameObject& SettingsRow(Transform* parent, GameObject& iconHolder) {
   RectTransform& row =
-      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -520), Vec2(190, 560));
+      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -520), Vec2(164, 560));
   look::Picture(row, "panel", look::Hex(0x2b1d14, 0.7f), true);
   Transform* rt = &row.transform();
   w::ButtonParts sound = w::RoundButton(rt, "Sound", Vec2(0, 180), "icon_sound_on", pal::blue,
@@ -121,9 +139,10 @@ RectTransform& ShopPanel(Transform* parent) {
     const Vec2 at(i % 2 == 0 ? -190.0f : 190.0f, i < 2 ? 110.0f : -200.0f);
     sw::Tile(bt, t.name, at, t.icon, t.color, t.caption, t.action);
   }
-  w::ButtonParts close = w::RoundButton(bt, "Close", Vec2(390, 360), "cross", pal::red, "CLOSE",
+  w::ButtonParts close = w::RoundButton(bt, "Close", Vec2(370, 340), "cross", pal::red, "CLOSE",
                                         [] { UIButton::CloseShop(); });
   close.object->transform().SetLocalScale(Vec3(0.8f));
+  close.caption->color = w::kRim;
   holder.gameObject().SetActive(false);
   return holder;
 }
@@ -139,8 +158,8 @@ UIMenu& BuildMenu(Transform* hud) {
   band.Set(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 0), Vec2(0, 820));
   look::Picture(band, "shade", look::Hex(0x1a110b, 0.55f));
 
-  RectTransform& logo = sw::Anchored("Logo", mt, Vec2(0.5f, 1), Vec2(0, -330), Vec2(700, 150));
-  sw::Shadowed(logo, "GOLDSHAFT", 116, pal::gold);
+  RectTransform& logo = sw::Anchored("Logo", mt, Vec2(0.5f, 1), Vec2(0, -330), Vec2(640, 140));
+  sw::Shadowed(logo, "GOLDSHAFT", 104, pal::gold);
   m.logo = &logo.gameObject();
   RectTransform& tagline = sw::Anchored("Tagline", mt, Vec2(0.5f, 1), Vec2(0, -445), Vec2(900, 60));
   look::Caption(tagline, "DIG  -  HAUL  -  SELL", 42, kCream);
@@ -204,14 +223,16 @@ UIGameOver& BuildGameOver(Transform* hud, UIController& ui) {
 
   RectTransform& box = w::Paper(st, "Box", Vec2(0, 60), Vec2(900, 1120));
   Transform* bt = &box.transform();
-  RectTransform& ribbon = look::Rect("Ribbon", bt, Vec2(0, 470), Vec2(760, 150));
-  look::Picture(ribbon, "panel", pal::goldDeep);
-  RectTransform& win = look::Rect("WinLabel", &ribbon.transform(), Vec2(0, 4), Vec2(720, 120));
-  look::Caption(win, "LEVEL COMPLETE!", 66, pal::white);
-  RectTransform& fail = look::Rect("FailLabel", &ribbon.transform(), Vec2(0, 4), Vec2(720, 120));
-  look::Caption(fail, "OUT OF LUCK!", 66, pal::white);
-  over.winLabel = &win.gameObject();
-  over.failLabel = &fail.gameObject();
+  // The result on a ribbon: gold for a win, red for a loss.
+  auto ribbon = [bt](const char* name, const Color& color, const char* text) -> GameObject& {
+    RectTransform& r = look::Rect(name, bt, Vec2(0, 470), Vec2(760, 150));
+    look::Picture(r, "panel", color);
+    RectTransform& label = look::Rect("Text", &r.transform(), Vec2(0, 4), Vec2(720, 120));
+    look::Caption(label, text, 66, pal::white);
+    return r.gameObject();
+  };
+  over.winLabel = &ribbon("WinLabel", pal::goldDeep, "LEVEL COMPLETE!");
+  over.failLabel = &ribbon("FailLabel", pal::red, "OUT OF LUCK!");
 
   RectTransform& caption = look::Rect("ScoreCaption", bt, Vec2(0, 300), Vec2(600, 60));
   look::Caption(caption, "SCORE", 48, w::kRim);
@@ -235,12 +256,13 @@ UIGameOver& BuildGameOver(Transform* hud, UIController& ui) {
                         bt, "Replay", Vec2(0, -190), Vec2(480, 150), look::Hex(0xe8a317), "REPLAY",
                         [] { UIButton::Replay(); }, 72)
                         .object;
-  w::RoundButton(bt, "Home", Vec2(-250, -400), "icon_home", look::Hex(0x7d7468), "HOME",
-                 [] { UIButton::Home(); });
-  w::RoundButton(bt, "Video", Vec2(0, -400), "icon_video", pal::blue, "+50",
-                 [] { sw::CoinVideo(); });
-  w::RoundButton(bt, "Share", Vec2(250, -400), "arrow_up", pal::purple, "SHARE",
-                 [] { UIButton::Share(); });
+  for (w::ButtonParts b : {w::RoundButton(bt, "Home", Vec2(-250, -390), "icon_home",
+                                          look::Hex(0x7d7468), "HOME", [] { UIButton::Home(); }),
+                           w::RoundButton(bt, "Video", Vec2(0, -390), "icon_video", pal::blue,
+                                          "+50 COINS", [] { sw::CoinVideo(); }),
+                           w::RoundButton(bt, "Share", Vec2(250, -390), "arrow_up", pal::purple,
+                                          "SHARE", [] { UIButton::Share(); })})
+    b.caption->color = w::kRim;
   screen.gameObject().SetActive(false);
   return over;
 }
@@ -255,8 +277,13 @@ void BuildPlayScore(Transform* play) {
   look::Caption(caption, "SCORE", 24, kCream);
   RectTransform& value = look::Rect("Value", &pill.transform(), Vec2(0, -12), Vec2(240, 60));
   labels.currentScoreText = &look::Caption(value, "0", 52, pal::white);
-  RectTransform& best = look::Rect("Best", &pill.transform(), Vec2(0, -72), Vec2(260, 36));
-  labels.bestScoreText = &look::Caption(best, "0", 28, kCream);
+  // "BEST" and the number beside it, under the pill.
+  RectTransform& bestCaption =
+      look::Rect("BestCaption", &pill.transform(), Vec2(-56, -72), Vec2(110, 36));
+  look::Caption(bestCaption, "BEST", 28, kCream).alignment = TextAnchor::MiddleRight;
+  RectTransform& best = look::Rect("Best", &pill.transform(), Vec2(64, -72), Vec2(120, 36));
+  labels.bestScoreText = &look::Caption(best, "0", 28, pal::white);
+  labels.bestScoreText->alignment = TextAnchor::MiddleLeft;
   if (UIGamePlay* screen = play->gameObject().GetComponent<UIGamePlay>())
     screen->score = labels.currentScoreText;
 }
@@ -281,7 +308,8 @@ ShellParts BuildShell(GameObject& hudObject) {
   // The play screen waits for the first touch; the menu is what a new scene shows. The coins stay
   // in view on both.
   GameObject& play = *ui.gamePlay;
-  if (Transform* coins = play.transform().Find("Coins")) coins->SetParent(hud, false);
+  Transform* coins = play.transform().Find("Coins");
+  if (coins) coins->SetParent(hud, false);
   play.AddComponent<UIGamePlay>();
   BuildPlayScore(&play.transform());
   RectTransform& best =
@@ -299,6 +327,8 @@ ShellParts BuildShell(GameObject& hudObject) {
 
   parts.menu = &BuildMenu(hud);
   ui.menu = &parts.menu->gameObject();
+  // Over the menu's shade, under the game-over screen and the pages.
+  if (coins) coins->SetSiblingIndex(parts.menu->transform().GetSiblingIndex() + 1);
   parts.gameOver = &BuildGameOver(hud, ui);
   ui.gameOver = &parts.gameOver->gameObject();
 

@@ -47,6 +47,15 @@ class IdleMotion : public Component {
   bool started_ = false;
 };
 
+// Keeps a shadow saying what its text says.
+class ShadowCopy : public Component {
+ public:
+  Ref<Text> front, shadow;
+  void LateUpdate() override {
+    if (front && shadow && shadow->text() != front->text()) shadow->SetText(front->text());
+  }
+};
+
 }  // namespace
 
 RectTransform& Anchored(std::string name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -59,9 +68,13 @@ Text& Shadowed(RectTransform& rt, std::string text, float fontSize, const Color&
   const float drop = fontSize * 0.05f;
   RectTransform& shadow =
       look::Rect("Shadow", &rt.transform(), Vec2(drop, -drop * 1.3f), rt.rect().size());
-  look::Caption(shadow, text, fontSize, look::Hex(0x2b1d14, 0.75f));
-  RectTransform& front = look::Rect("Text", &rt.transform(), Vec2(0, 0), rt.rect().size());
-  return look::Caption(front, std::move(text), fontSize, color);
+  Text& back = look::Caption(shadow, text, fontSize, look::Hex(0x2b1d14, 0.75f));
+  RectTransform& frontRt = look::Rect("Text", &rt.transform(), Vec2(0, 0), rt.rect().size());
+  Text& front = look::Caption(frontRt, std::move(text), fontSize, color);
+  ShadowCopy& copy = rt.gameObject().AddComponent<ShadowCopy>();
+  copy.front = &front;
+  copy.shadow = &back;
+  return front;
 }
 
 RectTransform& CoinCounter(Transform* parent, const char* name, Vec2 anchor, Vec2 pos) {

@@ -18,7 +18,8 @@ namespace content::shell {
 // from that point.
 eng::RectTransform& Anchored(std::string name, eng::Transform* parent, eng::Vec2 anchor,
                              eng::Vec2 pos, eng::Vec2 size);
-// A text with a dark copy behind it, a little down and to the right; returns the front one.
+// A text with a dark copy behind it, a little down and to the right, that follows what the front
+// one says; returns the front one.
 eng::Text& Shadowed(eng::RectTransform& rt, std::string text, float fontSize,
                     const eng::Color& color);
 // The coin balance in a dark pill with the coin icon, following the wallet by itself. Returns

@@ -1,5 +1,6 @@
 #include "content/side_scenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,8 @@ Transform* Stage(const char* title, const Color& sky) {
   w::RoundButton(
       &sw::Anchored("BackButton", t, Vec2(0, 1), Vec2(110, -110), Vec2(132, 132)).transform(),
       "Back", Vec2(0, 0), "arrow_left", look::Hex(0x7d7468), "BACK", [] { UIButton::Home(); });
-  RectTransform& heading = sw::Anchored("Title", t, Vec2(0.5f, 1), Vec2(0, -110), Vec2(700, 120));
-  sw::Shadowed(heading, title, 90, pal::gold);
+  RectTransform& heading = sw::Anchored("Title", t, Vec2(0.5f, 1), Vec2(0, -110), Vec2(500, 110));
+  sw::Shadowed(heading, title, 62, pal::gold);
   sw::CoinCounter(t, "Coins", Vec2(1, 1), Vec2(-190, -110));
   return t;
 }
@@ -121,6 +122,7 @@ class LiftStand : public Component {
  public:
   Ref<GameObject> turntable;
   Ref<GameObject> shown;
+  Ref<Text> caption;  // the lift on the stand, and what it carries
   Connection select;  // the carousel's OnSelect
 
   void Show(int level) {
@@ -128,6 +130,11 @@ class LiftStand : public Component {
     if (shown) Destroy(*shown);
     shown = Instantiate(Resources::Load(Paths::Numbered(Paths::LiftShowcasePrefix, level)),
                         &turntable->transform());
+    const auto& lifts = tuning::Lifts();
+    const size_t i = static_cast<size_t>(std::clamp(level, 1, static_cast<int>(lifts.size())) - 1);
+    if (caption)
+      caption->SetText("LIFT " + std::to_string(level) + "\n" +
+                       std::to_string(static_cast<int>(lifts[i].capacity)) + " GOLD A TRIP");
   }
   void Start() override {
     if (turntable) StartRoutine(Actions::RotateAlways(*turntable, Vec3(0, 1, 0), 40.0f));
@@ -179,19 +186,31 @@ void BuildWorkshopScene() {
 
 void BuildShowcaseScene() {
   Transform* t = Stage("SHOWCASE", look::Hex(0x2a1c14));
-  // The stand, a little right of the middle, with the lift turning on it.
-  GameObject& stage = look::Node("Stand", nullptr, {-1.1f, 0, 0});
+  // A warm room: the floor, the back wall and a rug of light under the stand.
+  look::Piece("Floor", nullptr, Primitives::Box(), look::Mat(look::Hex(0x4a3020)),
+              Vec3(0, -0.05f, 0), Vec3(0), Vec3(40, 0.1f, 20));
+  look::Piece("Wall", nullptr, Primitives::Box(), look::Mat(look::Hex(0x5b3a26)), Vec3(0, 5, -4),
+              Vec3(0), Vec3(40, 10, 0.2f));
+  // The stand, in the middle of the screen's right part (the cards take the left), with the lift
+  // turning on it.
+  GameObject& stage = look::Node("Stand", nullptr, {-1.0f, 0, 0});
+  look::Piece("Glow", &stage.transform(), Primitives::Cylinder(0.5f, 1.0f, 28),
+              look::Mat(look::Hex(0x8e5a2f)), Vec3(0, 0.01f, 0), Vec3(0), Vec3(2.6f, 0.02f, 2.6f));
   look::Piece("Base", &stage.transform(), Primitives::Cylinder(0.5f, 1.0f, 28),
-              look::Mat(pal::woodDark), Vec3(0, 0.1f, 0), Vec3(0), Vec3(3.2f, 0.2f, 3.2f));
+              look::Mat(pal::woodDark), Vec3(0, 0.1f, 0), Vec3(0), Vec3(2.0f, 0.2f, 2.0f));
   look::Piece("Top", &stage.transform(), Primitives::Cylinder(0.5f, 1.0f, 28), look::Mat(pal::wood),
-              Vec3(0, 0.25f, 0), Vec3(0), Vec3(2.8f, 0.1f, 2.8f));
-  GameObject& turntable = look::Node("Turntable", &stage.transform(), Vec3(0, 0.3f, 0));
+              Vec3(0, 0.25f, 0), Vec3(0), Vec3(1.8f, 0.1f, 1.8f));
+  GameObject& turntable =
+      look::Node("Turntable", &stage.transform(), Vec3(0, 0.3f, 0), Vec3(0), Vec3(0.8f));
   LiftStand& lifts = stage.AddComponent<LiftStand>();
   lifts.turntable = &turntable;
+  RectTransform& caption =
+      sw::Anchored("LiftName", t, Vec2(0.5f, 0), Vec2(250, 330), Vec2(560, 140));
+  lifts.caption = &sw::Shadowed(caption, "", 50, pal::gold);
 
   // The lifts on a bent column of cards down the left side; the centred one goes on the stand.
   RectTransform& view = CreateUIObject("Lifts", t);
-  view.Set(Vec2(0, 0), Vec2(0, 1), Vec2(0, 0.5f), Vec2(40, -90), Vec2(420, -460));
+  view.Set(Vec2(0, 0), Vec2(0, 1), Vec2(0.5f, 0.5f), Vec2(250, -90), Vec2(420, -460));
   look::Picture(view, nullptr, look::Hex(0x000000, 0.0f), true);
   RectTransform& content = CreateUIObject("PutItemsUnderThisObject", &view.transform());
   RectTransform& centre = CreateUIObject("CenterTransform", &view.transform());

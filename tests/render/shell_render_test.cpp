@@ -4,6 +4,7 @@
 // pictures are written there as PNG files to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "app/sim/screen_buttons.h"
 #include "content/register.h"
+#include "core/controller.h"
+#include "core/game_controller.h"
 #include "engine/headless/game_runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/render/renderer.h"
@@ -24,6 +27,8 @@
 #include "toolkit/screen_anchor.h"
 #include "ui/navigation.h"
 #include "ui/ui_button.h"
+#include "ui/ui_controller.h"
+#include "ui/ui_purchase.h"
 
 namespace {
 
@@ -48,6 +53,7 @@ class ShellRender : public ::testing::TestWithParam<Size> {
     eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
     module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
+    module_->visible = false;  // only the frames looked at are drawn (Mesa draws on the CPU)
     content::RegisterAll();
     game_->engine().LoadSceneNow(0);
   }
@@ -61,6 +67,9 @@ class ShellRender : public ::testing::TestWithParam<Size> {
   // Runs `seconds`, then checks the frame drawn last and every button and label on it.
   void Check(const std::string& name, double seconds) {
     game_->Run(seconds);
+    module_->visible = true;
+    game_->Step();
+    module_->visible = false;
     SCOPED_TRACE(name);
     const eng::Picture frame = renderer_->ReadPixels(3);
     ASSERT_TRUE(frame.valid());
@@ -79,11 +88,27 @@ class ShellRender : public ::testing::TestWithParam<Size> {
 
     const eng::Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     for (const Box& b : Boxes()) {
-      EXPECT_GE(b.min.x, -0.5f) << b.what;
-      EXPECT_GE(b.min.y, -0.5f) << b.what;
-      EXPECT_LE(b.max.x, screen.x + 0.5f) << b.what;
-      EXPECT_LE(b.max.y, screen.y + 0.5f) << b.what;
+      if (b.checkX) {
+        EXPECT_GE(b.min.x, -0.5f) << b.what;
+        EXPECT_LE(b.max.x, screen.x + 0.5f) << b.what;
+      }
+      if (b.checkY) {
+        EXPECT_GE(b.min.y, -0.5f) << b.what;
+        EXPECT_LE(b.max.y, screen.y + 0.5f) << b.what;
+      }
     }
+    // No two labels lie on each other, unless they belong together (a text and its shadow, the
+    // parts of one button).
+    const std::vector<Box> boxes = Boxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box &a = boxes[i], &b = boxes[j];
+        if (!a.text || !b.text || !a.checkX || !b.checkX || !a.checkY || !b.checkY) continue;
+        if (a.covered || b.covered) continue;
+        if (a.group == b.group) continue;
+        const eng::Vec2 overlap = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+        EXPECT_FALSE(overlap.x > 1.0f && overlap.y > 1.0f) << a.what << " overlaps " << b.what;
+      }
     const std::vector<sim::ScreenButton> buttons = sim::ClickableButtons();
     EXPECT_FALSE(buttons.empty());
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -99,23 +124,49 @@ class ShellRender : public ::testing::TestWithParam<Size> {
   struct Box {
     std::string what;
     eng::Vec2 min, max;
+    bool checkX = true, checkY = true;  // a scrolled axis runs off the screen on purpose
+    bool text = false;
+    std::string group;     // the button it belongs to, else its parent: things meant to touch
+    bool covered = false;  // drawn under a full-screen page or dimmer
   };
   // Every shown button's rectangle and every shown label's laid-out text, in screen pixels, on
   // the overlay canvases.
   static std::vector<Box> Boxes() {
     std::vector<Box> out;
     eng::Canvas::ForceUpdateCanvases();
+    // In drawing order: by canvas, then down the tree. The last full-screen page or dimmer covers
+    // everything drawn before it.
     std::vector<eng::Graphic*> graphics;
     for (eng::GameObject* r : eng::Engine::Get().scene().roots())
-      for (eng::Graphic* g : r->GetComponentsInChildren<eng::Graphic>()) graphics.push_back(g);
-    for (eng::Graphic* g : graphics) {
-      eng::Canvas* c = g->canvas();
-      if (!c || c->rootCanvas()->renderMode != eng::RenderMode::ScreenSpaceOverlay) continue;
+      for (eng::Graphic* g : r->GetComponentsInChildren<eng::Graphic>()) {
+        eng::Canvas* c = g->canvas();
+        if (c && c->rootCanvas()->renderMode == eng::RenderMode::ScreenSpaceOverlay)
+          graphics.push_back(g);
+      }
+    std::stable_sort(graphics.begin(), graphics.end(), [](eng::Graphic* a, eng::Graphic* b) {
+      return a->canvas()->effectiveSortingOrder() < b->canvas()->effectiveSortingOrder();
+    });
+    const eng::Vec2 screen(static_cast<float>(eng::Screen::width()),
+                           static_cast<float>(eng::Screen::height()));
+    size_t backdrop = 0;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+      eng::Vec3 c[4];
+      graphics[i]->rectTransform()->GetWorldCorners(c);
+      if (graphics[i]->drawColor().w >= 0.5f && c[0].x <= 0.5f && c[0].y <= 0.5f &&
+          c[2].x >= screen.x - 0.5f && c[2].y >= screen.y - 0.5f)
+        backdrop = i;
+    }
+    for (size_t gi = 0; gi < graphics.size(); ++gi) {
+      eng::Graphic* g = graphics[gi];
       if (g->drawColor().w <= 0.01f) continue;
-      // A carousel's cards run past the edges to be scrolled in; the shafts' boards ride on
-      // their rock as the camera moves.
-      if (g->GetComponentInParent<eng::ScrollRect>() || g->GetComponentInParent<ScreenAnchor>())
-        continue;
+      // The shafts' boards ride on their rock as the camera moves.
+      if (g->GetComponentInParent<ScreenAnchor>()) continue;
+      // A carousel's cards run past the edges along its axis, to be scrolled in.
+      bool alongX = true, alongY = true;
+      if (const eng::ScrollRect* scroll = g->GetComponentInParent<eng::ScrollRect>()) {
+        alongX = !scroll->horizontal;
+        alongY = !scroll->vertical;
+      }
       const bool button =
           g->GetComponentInParent<eng::Button>() && g->GetComponent<eng::Button>() != nullptr;
       auto* text = dynamic_cast<eng::Text*>(g);
@@ -138,8 +189,12 @@ class ShellRender : public ::testing::TestWithParam<Size> {
       for (eng::Transform* p = t.parent(); p; p = p->parent())
         path = p->gameObject().name() + "/" + path;
       if (text) path += " '" + text->text() + "'";
-      out.push_back(
-          {path, glm::min(eng::Vec2(a), eng::Vec2(b)), glm::max(eng::Vec2(a), eng::Vec2(b))});
+      std::string group = path.substr(0, path.rfind('/'));
+      if (const eng::Button* owner = g->GetComponentInParent<eng::Button>())
+        group = "button " + std::to_string(owner->gameObject().handleSlot());
+      out.push_back({path, glm::min(eng::Vec2(a), eng::Vec2(b)),
+                     glm::max(eng::Vec2(a), eng::Vec2(b)), alongX, alongY, text != nullptr, group,
+                     gi < backdrop});
     }
     return out;
   }
@@ -152,27 +207,50 @@ class ShellRender : public ::testing::TestWithParam<Size> {
   std::unique_ptr<eng::render::RenderModule> module_;
 };
 
-TEST_P(ShellRender, MenuShopPageAndExitQuestionFitTheScreen) {
-  Check("menu", 1.5);
+// The three screens, and every other screen of the shell on the way.
+TEST_P(ShellRender, EveryScreenFits) {
+  Check("menu", 1.0);
+  UIButton::Settings();
+  Check("menu_settings", 0.3);
+  UIButton::Settings();
+  UIButton::OpenShop();
+  Check("menu_shop_panel", 0.3);
+  UIButton::CloseShop();
+
+  UIButton::Play();
+  Check("play", 0.5);
   UIButton::Purchase();
-  Check("shop", 1.5);
-  if (std::getenv("GS_DEBUG")) {
-    eng::GameObject* page = eng::Engine::Get().scene().Find("PurchasePage");
-    ASSERT_NE(page, nullptr);
-    eng::Vec3 c[4];
-    page->GetComponent<eng::RectTransform>()->GetWorldCorners(c);
-    auto* img = page->GetComponent<eng::Image>();
-    std::printf("page corners %f %f .. %f %f color %f active %d\n", c[0].x, c[0].y, c[2].x, c[2].y,
-                img->drawColor().w, img->isActiveAndEnabled());
-  }
-  const int shopCalls = eng::FrameStats::Last().drawCalls;
-  EXPECT_LE(shopCalls, 60) << "draw calls on the shop page";
+  Check("shop", 1.0);
+  EXPECT_LE(eng::FrameStats::Last().drawCalls, 60) << "draw calls on the shop page";
+  UIPurchase::Instance->NotEnoughVC();
+  Check("shop_coin_offer", 0.6);
+
   // Back to the mine, then the exit question over the menu.
   Navigation::Instance->Back();
-  game_->Run(2.0);
+  game_->Run(0.6);
   Navigation::Instance->Back();
-  Check("exit_question", 1.0);
-  EXPECT_TRUE(eng::Application::quitRequested() == false);
+  game_->Run(1.6);
+  Navigation::Instance->Back();
+  Check("exit_question", 0.6);
+  Navigation::Instance->Back();
+  game_->Run(0.6);
+
+  UIButton::Play();
+  game_->Run(0.2);
+  Controller::self->gameController->DoGameOver(true, false);
+  Check("gameover_win", 0.6);
+  eng::GameObject& over = *Controller::self->uiController->gameOver;
+  over.SetActive(false);
+  Controller::self->gameController->DoGameOver(false, true);
+  Check("gameover_fail", 0.6);
+
+  UIButton::GoToWorkShop();
+  Check("workshop", 1.6);
+  UIButton::Home();
+  game_->Run(1.6);
+  UIButton::GoToStandScene();
+  Check("showcase", 1.6);
+  EXPECT_FALSE(eng::Application::quitRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellRender, ::testing::Values(Size{540, 960}, Size{1920, 1080}),
