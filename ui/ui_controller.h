@@ -39,8 +39,8 @@ class UIController : public eng::Component {
   eng::Prefab incentiveTextPrefab;
   std::vector<eng::Ref<eng::GameObject>> wrongPopups;
   eng::Ref<eng::Animation> hitDamageEffect;
-  // The target indicators' canvas; the upgrade pop-ups hide it while they are open.
-  eng::Ref<eng::Canvas> targetIndicatorCanvas;
+  // The target indicators' canvas object; hidden while an upgrade pop-up is up.
+  eng::Ref<eng::GameObject> targetIndicatorCanvas;
   eng::Ref<eng::Text> goldText;  // mined but not yet sold
   eng::Ref<eng::ParticleSystem> confetti;
 
