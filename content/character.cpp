@@ -1,7 +1,9 @@
 #include "content/character.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "content/character_animation.h"
 #include "content/look.h"
@@ -30,9 +32,11 @@ struct Colors {
   Color overalls, shirt, helmet;
 };
 
+// The player wears the helmet and overalls chosen in the shop.
 Colors ColorsOf(Outfit o) {
   return o == Outfit::Player
-             ? Colors{pal::overalls, pal::shirt, pal::helmet}
+             ? Colors{tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).color, pal::shirt,
+                      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).color}
              : Colors{pal::workerOveralls, Color(look::Hex(0x6b8e4e)), pal::workerHelmet};
 }
 
@@ -76,9 +80,16 @@ LimbMeshes MakeLimbs(Outfit outfit) {
 }
 
 const LimbMeshes& Limbs(Outfit outfit) {
-  static const LimbMeshes player = MakeLimbs(Outfit::Player);
   static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
-  return outfit == Outfit::Player ? player : worker;
+  if (outfit == Outfit::Worker) return worker;
+  // One set per look the shop can give the player.
+  static std::map<std::pair<std::string, std::string>, LimbMeshes> players;
+  const std::pair<std::string, std::string> look{
+      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).id,
+      tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).id};
+  auto it = players.find(look);
+  if (it == players.end()) it = players.emplace(look, MakeLimbs(Outfit::Player)).first;
+  return it->second;
 }
 
 Color AxeHeadColor(int level) {

@@ -84,6 +84,7 @@ PopUp& BuildPopUp(GameObject& root) {
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
   canvas.sortingOrder = kPopUpSortingOrder;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;
   popUp.canvas = &layer.gameObject();
   Transform* lt = &layer.transform();
 
@@ -170,6 +171,7 @@ void BuildLoader(GameObject& root) {
   RectTransform& layer = CreateUIObject("LoaderCanvas", &root.transform());
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.sortingOrder = kPopUpSortingOrder + 10;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;
   // Holds every tap while shown; a purchase with coins completes within one frame.
   RectTransform& shade = CreateUIObject("Shade", &layer.transform());
   shade.Stretch();

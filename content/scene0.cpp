@@ -12,6 +12,7 @@
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
+#include "content/shell.h"
 #include "content/surface.h"
 #include "content/tuning.h"
 #include "content/upgrade_pop_ups.h"
@@ -248,20 +249,13 @@ void BuildScene0() {
   // The upgrade pop-ups and the confetti, under the modal pop-up.
   BuildUpgradePopUps(up, *hud.ui);
 
-  // The outside services and their screens, then the modal pop-up above every other screen
-  // layer, the busy overlay above it.
+  // The outside services and their screens, then the modal pop-up above every other layer and
+  // the busy overlay above it.
   BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
+  // The screens around the mine, and the navigator that loads scenes behind its overlay.
+  BuildShell(hudObj);
+  BuildNavigation();
 }
-
-void BuildPlaceholderScene(int index) {
-  RenderSettings::Get() = RenderSettings{};
-  GameObject& camObj = look::Node("Main Camera", nullptr, {0, 1.5f, 8}, {5, 180, 0});
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.backgroundColor = look::Hex(0x3e2c22);
-  look::Label(nullptr, "Title", "GOLDSHAFT " + std::to_string(index), {0, 1.5f, 0}, 0.8f,
-              pal::gold);
-}
-
 }  // namespace content

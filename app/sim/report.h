@@ -41,8 +41,16 @@ struct Report {
   std::string axe, bag, lift;         // the items in use
   std::vector<ScreenButton> buttons;  // what a tap can press now
   std::string popup;                  // the modal layer in front, "" when none
+  // "menu", "play", "gameover", "shop" (the shop page), "workshop" or "showcase" (scenes 1, 2).
+  std::string screen;
+  bool loading = false;  // the navigator's overlay is fading a scene change
+  int score = 0, bestScore = 0;
+  bool sound = true;  // the sound switch
   FrameCost cpu;
 };
+
+// What the player is looking at now (see Report::screen); "" before a scene is loaded.
+std::string ShownScreen();
 
 // Reads the loaded scene and the session's counters.
 Report Collect(const Session& session);

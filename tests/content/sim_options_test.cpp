@@ -16,7 +16,7 @@ TEST(SimOptions, AcceptsEveryOption) {
   std::string err;
   ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
                      "s.txt", "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3",
-                     "--report", "r.json", "--ads", "none", "--size", "720x1280"},
+                     "--report", "r.json", "--size", "720x1280", "--ads", "none"},
                     o, err))
       << err;
   EXPECT_EQ(o.dataDir, "d");
@@ -26,12 +26,12 @@ TEST(SimOptions, AcceptsEveryOption) {
   ASSERT_EQ(o.prefs.size(), 2u);
   EXPECT_EQ(o.prefs[0], (std::pair<std::string, int>{"shaftIndex", 50}));
   EXPECT_EQ(o.prefs[1].second, -3);
-  EXPECT_EQ(o.ads, "none");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
   sim::Options defaults;
   EXPECT_EQ(defaults.width, 540);
   EXPECT_EQ(defaults.height, 960);
+  EXPECT_EQ(o.ads, "none");
 }
 
 TEST(SimOptions, RefusesBadInput) {
@@ -45,11 +45,11 @@ TEST(SimOptions, RefusesBadInput) {
                                        {"--pref", "k=1.5"},
                                        {"--pref", "k=99999999999"},
                                        {"--pref", "=3"},
-                                       {"--ads", "elsewhere"},
                                        {"--size", "540"},
                                        {"--size", "540x"},
                                        {"--size", "8x960"},
                                        {"--size", "540x960x2"},
+                                       {"--ads", "elsewhere"},
                                        {"extra"}}) {
     sim::Options o;
     std::string err;

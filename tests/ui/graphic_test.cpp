@@ -172,6 +172,34 @@ TEST(SpriteAtlasTest, AddingANameAgainReplacesItsSprite) {
   EXPECT_EQ(Sprites::Get("white")->size, Vec2(8.0f));
 }
 
+// Each engine builds its own atlas; a plain image samples the white sprite of the running one,
+// wherever that atlas put it.
+TEST(SpriteAtlasTest, PlainImagesUseTheRunningEnginesWhiteSprite) {
+  auto plainUv = [] {
+    RectTransform& rt = CreateUIObject("Plain");
+    Image& img = rt.gameObject().AddComponent<Image>();
+    UIMesh mesh;
+    img.PopulateMesh(mesh);
+    return mesh.vertices.empty() ? Vec2(-1.0f) : mesh.vertices.front().uv;
+  };
+  Vec2 first;
+  {
+    HeadlessRunner runner;
+    first = plainUv();
+  }
+  HeadlessRunner runner;
+  // A big sprite of the program's own moves the built-in ones within this atlas.
+  Sprites::Add("big", 600, 600, [](int w, int h, std::vector<Color>& px) {
+    px.assign(static_cast<size_t>(w) * h, Color(1.0f));
+  });
+  const Sprite* white = Sprites::Get("white");
+  ASSERT_NE(white, nullptr);
+  const Vec2 uv = plainUv();
+  EXPECT_TRUE(uv.x >= white->uvMin.x && uv.x <= white->uvMax.x && uv.y >= white->uvMin.y &&
+              uv.y <= white->uvMax.y)
+      << uv.x << "," << uv.y << " (the first engine's: " << first.x << "," << first.y << ")";
+}
+
 TEST_F(GraphicTest, DrawListsComeInOrderClippedAndBatched) {
   Canvas& over = MakeCanvas(10, "over");
   Canvas& base = MakeCanvas(0, "base");
