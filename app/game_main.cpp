@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/product.h"
+#include "audio/sound_bank.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -15,12 +17,13 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/ui_sprites.h"
 
 namespace {
 
 const char* kUsage =
     "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
-    "[--size WxH] [--no-audio] [--stats]";
+    "[--size WxH] [--no-audio] [--no-msaa] [--stats] [--print-first-frame]";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -77,8 +80,14 @@ int main(int argc, char** argv) {
     eng::StandardModules modules(engine);
     eng::Time::SetTargetFrameRate(fps);
     content::RegisterAll();
+    // Off the way to the first frame: the atlas's pixels are painted while the window opens,
+    // and the sounds synthesised once it is shown (not at all without audio).
+    eng::Sprites::PaintInBackground();
+    std::thread sounds;
+    if (loop.audio) loop.onFirstFrame = [&sounds] { sounds = std::thread(SoundBank::PrepareAll); };
     loop.onStart = [&engine] { engine.LoadSceneNow(0); };
     status = eng::sdl::RunGameLoop(engine, loop);
+    if (sounds.joinable()) sounds.join();
   }
   eng::Prefs::Install(nullptr);
   eng::SetLogFile("");
