@@ -176,8 +176,15 @@ class AnimatorController {
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorTransition>& anyStateTransitions() const { return anyState_; }
-  int FindParameter(int32_t nameHash) const;  // -1 when absent
-  int FindState(int32_t nameHash) const;      // -1 when absent
+  int FindParameter(int32_t nameHash) const {  // -1 when absent
+    if (byHash_.empty()) return -1;
+    const size_t mask = byHash_.size() - 1;
+    for (size_t k = static_cast<uint32_t>(nameHash) & mask;; k = (k + 1) & mask) {
+      const int i = byHash_[k];
+      if (i < 0 || parameters_[static_cast<size_t>(i)].nameHash == nameHash) return i;
+    }
+  }
+  int FindState(int32_t nameHash) const;  // -1 when absent
   // The index of a condition's parameter, -1 when absent; remembered in the condition.
   int ParameterOf(const AnimatorCondition& c) const {
     const int i = c.index;
@@ -280,7 +287,14 @@ class Animator : public Component {
     int i = 0;
     bool b = false;
   };
-  int Param(int32_t id, AnimatorParameterType type, const char* what) const;
+  // The index of parameter `id` of that type, or -1 (a wrong one logged once).
+  int Param(int32_t id, AnimatorParameterType type, const char* what) const {
+    const int i = controller_ ? controller_->FindParameter(id) : -1;
+    if (i >= 0 && controller_->parameters()[static_cast<size_t>(i)].type == type) return i;
+    if (controller_) WrongParameter(id, what);
+    return -1;
+  }
+  void WrongParameter(int32_t id, const char* what) const;
   void ResetParameters();
   void Enter(int state, float normalizedTime, float fade);
   bool Holds(const AnimatorTransition& t) const;

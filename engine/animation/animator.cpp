@@ -153,16 +153,6 @@ void AnimatorController::SetDefaultState(int s) {
   defaultState_ = s;
 }
 
-int AnimatorController::FindParameter(int32_t h) const {
-  if (byHash_.empty()) return -1;
-  const size_t mask = byHash_.size() - 1;
-  for (size_t k = static_cast<uint32_t>(h) & mask;; k = (k + 1) & mask) {
-    const int i = byHash_[k];
-    if (i < 0) return -1;
-    if (parameters_[static_cast<size_t>(i)].nameHash == h) return i;
-  }
-}
-
 int AnimatorController::FindState(int32_t h) const {
   for (size_t i = 0; i < states_.size(); ++i)
     if (states_[i].nameHash == h) return static_cast<int>(i);
@@ -236,14 +226,8 @@ void Animator::ResetParameters() {
   }
 }
 
-int Animator::Param(int32_t id, AnimatorParameterType type, const char* what) const {
-  if (!controller_) return -1;
-  int i = controller_->FindParameter(id);
-  if (i < 0 || controller_->parameters()[static_cast<size_t>(i)].type != type) {
-    WarnOnce(controller_.get(), id, what);
-    return -1;
-  }
-  return i;
+void Animator::WrongParameter(int32_t id, const char* what) const {
+  WarnOnce(controller_.get(), id, what);
 }
 
 namespace {

@@ -248,12 +248,20 @@ void PhysicsWorld::Impl::ReadParams(ColliderRec& r) {
   }
 }
 
+namespace {
+// Component by component, as != on the vectors compares (so a NaN always differs); without
+// glm's generic comparison, as every collider is checked on every sync.
+inline bool Differ(const Vec3& a, const Vec3& b) {
+  return (a.x != b.x) | (a.y != b.y) | (a.z != b.z);
+}
+}  // namespace
+
 bool PhysicsWorld::Impl::ParamsChanged(const ColliderRec& r) const {
   const Collider& c = *r.owner;
-  if (c.center != r.center) return true;
+  if (Differ(c.center, r.center)) return true;
   switch (c.shape()) {
     case Collider::Shape::Box:
-      return static_cast<const BoxCollider&>(c).size != r.size;
+      return Differ(static_cast<const BoxCollider&>(c).size, r.size);
     case Collider::Shape::Sphere:
       return static_cast<const SphereCollider&>(c).radius != r.radius;
     case Collider::Shape::Capsule: {
