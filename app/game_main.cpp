@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/product.h"
+#include "audio/sound_bank.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -26,12 +28,14 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/share.h"
+#include "platform/ui_sprites.h"
 
 namespace {
 
 const char* kUsage =
     "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] "
-    "[--screenshot FILE --after SECONDS] [--size WxH] [--no-audio] [--stats]";
+    "[--screenshot FILE --after SECONDS] [--size WxH] [--no-audio] [--no-msaa] [--stats] "
+    "[--print-first-frame]";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -130,8 +134,14 @@ int main(int argc, char** argv) {
     eng::StandardModules modules(engine);
     eng::Time::SetTargetFrameRate(fps);
     content::RegisterAll();
+    // Off the way to the first frame: the atlas's pixels are painted while the window opens,
+    // and the sounds synthesised once it is shown (not at all without audio).
+    eng::Sprites::PaintInBackground();
+    std::thread sounds;
+    if (loop.audio) loop.onFirstFrame = [&sounds] { sounds = std::thread(SoundBank::PrepareAll); };
     loop.onStart = [&engine] { engine.LoadSceneNow(0); };
     status = eng::sdl::RunGameLoop(engine, loop);
+    if (sounds.joinable()) sounds.join();
   }
   eng::Prefs::Install(nullptr);
   eng::SetLogFile("");

@@ -1,5 +1,6 @@
-// The game's sounds, synthesised in code at start-up (the game ships no audio files): soft
-// enveloped tones with a few harmonics, each starting and ending in silence.
+// The game's sounds, synthesised in code (the game ships no audio files): soft enveloped tones
+// with a few harmonics, each starting and ending in silence. Their lengths are known at once; the
+// samples are made when first read, or ahead of that by PrepareAll on a thread of the program's.
 #pragma once
 
 #include <vector>
@@ -22,4 +23,6 @@ struct SoundBank {
   static const SoundBank& Get();
   // Every clip above, in the order listed.
   std::vector<eng::AudioClipPtr> all() const;
+  // Synthesises every clip now (a loading thread, so that the first sound heard is ready).
+  static void PrepareAll();
 };

@@ -287,6 +287,10 @@ class GameObject final : public Object {
   bool pendingBuild_ = false;
 };
 
+// Inline: every hook reaches its transform, many times a frame.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline const std::string& Component::name() const { return object_->name(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();

@@ -6,6 +6,9 @@
 #include <emscripten.h>
 #endif
 
+#include <time.h>
+
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -98,7 +101,8 @@ const char* GameLoopOptions::Usage() {
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
-         "  --stats             start with the statistics overlay on (F3 toggles it)\n";
+         "  --stats             start with the statistics overlay on (F3 toggles it)\n"
+         "  --print-first-frame print the monotonic clock in ns once the first frame is shown\n";
 }
 
 bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* error) {
@@ -143,6 +147,8 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.msaaSamples = 0;
     } else if (a == "--stats") {
       showStats = true;
+    } else if (a == "--print-first-frame") {
+      printFirstFrame = true;
     } else {
       rest.push_back(a);
     }
@@ -205,7 +211,6 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   if (options.audio) {
     audio = AudioSystem::Get();
     if (!audio) audio = (ownAudio = std::make_unique<AudioSystem>(engine)).get();
-    audio->OpenDevice(OpenSdlAudio);
   }
 
   if (options.onStart) options.onStart();
@@ -255,6 +260,16 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
     ++frames;
     if (renderModule.visible) window->Swap();
+    // The first frame plays nothing: the device opens once it is on the screen.
+    if (frames == 1 && audio) audio->OpenDevice(OpenSdlAudio);
+    if (frames == 1 && options.onFirstFrame) options.onFirstFrame();
+    if (frames == 1 && options.printFirstFrame) {
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      std::printf("first-frame-ns %lld\n",
+                  static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+      std::fflush(stdout);
+    }
 
     if (Application::quitRequested()) running = false;
     if (screenshotDone && options.quitAfterScreenshot) running = false;

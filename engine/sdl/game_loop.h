@@ -24,6 +24,11 @@ struct GameLoopOptions {
   bool audio = true;       // false: no audio device, the mixer runs silently
   bool showStats = false;  // start with the F3 overlay on
   int64_t maxFrames = 0;   // stop after this many frames (0: until quit)
+  // Print the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds) once the first frame has
+  // been handed to the display: another process can time the whole start from it.
+  bool printFirstFrame = false;
+  // Called once the first frame is on the screen: work the first frame does not need.
+  std::function<void()> onFirstFrame;
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
 
