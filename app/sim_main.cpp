@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   for (const auto& [key, value] : opt.prefs) eng::Prefs::SetInt(key, value);
   int status = 0;
   {
-    sim::Session session(opt.seed, opt.fps);
+    sim::Session session(opt.seed, opt.fps, opt.width, opt.height);
     sim::ScriptedInput input(std::move(commands));
     session.ClearFrameTimes();
     session.LoadScene0();

@@ -9,6 +9,7 @@
 #include "toolkit/dont_destroy.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
@@ -36,6 +37,7 @@ void ResetGameStatics() {
   UIGameplayGemsCurrency::Instance.reset();
   UIPurchasePageCurrency::Instance.reset();
   PopUp::Instance.reset();
+  ModalLayers::Reset();
   LoaderService::Instance.reset();
   StoreManager::Instance.reset();
   PurchaseManager::Instance.reset();

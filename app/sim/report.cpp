@@ -17,7 +17,9 @@
 #include "mine/player_controller.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
+#include "ui/modal_layers.h"
 #include "upgrades/tutorial_controller.h"
+#include "upgrades/upgrade_controller.h"
 
 namespace sim {
 
@@ -42,10 +44,15 @@ Report Collect(const Session& session) {
   r.tutorialCycle = eng::Prefs::GetInt(Keys::TutorialCycleIndex);
   r.coinsEarned = session.coinsEarned();
   if (CurrencyController* c = mine::Currency()) r.unsoldGold = c->totalGoldCollected;
+  const UpgradeController* up = mine::Upgrades();
+  const int lastLevel = up ? static_cast<int>(up->workerAbilityInfos.size()) - 1 : 0;
   if (LevelView* level = mine::Level()) {
     for (const auto& s : level->shaftViews) {
       if (!s) continue;
       ++r.shafts;
+      // Read without creating the key: the report leaves the store as it was.
+      const int stored = eng::Prefs::GetInt(Keys::WorkerAbility(s->index));
+      r.workerLevels.push_back(std::clamp(stored, 0, std::max(lastLevel, 0)));
       r.workers += static_cast<int>(s->workerPlayerViews.size());
       r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
     }
@@ -68,6 +75,11 @@ Report Collect(const Session& session) {
     r.playerPosition = p->transform().position();
     r.climbing = p->climbing;
   }
+  r.axe = Keys::ItemInUse(Keys::Axe);
+  r.bag = Keys::ItemInUse(Keys::Bag);
+  r.lift = Keys::ItemInUse(Keys::Lift);
+  r.buttons = ClickableButtons();
+  r.popup = ModalLayers::Top();
   r.cpu = Summarise(session.frameCpuMs());
   return r;
 }
@@ -75,6 +87,7 @@ Report Collect(const Session& session) {
 std::string ToJson(const Report& r) {
   using nlohmann::json;
   auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
   json j;
   j["seconds"] = round3(r.seconds);
   j["frames"] = r.frames;
@@ -98,7 +111,17 @@ std::string ToJson(const Report& r) {
        {round3(r.playerPosition.x), round3(r.playerPosition.y), round3(r.playerPosition.z)}},
       {"climbing", r.climbing}};
   j["tutorialCycle"] = r.tutorialCycle;
-  auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
+  j["workerLevels"] = r.workerLevels;
+  j["items"] = {{"axe", r.axe}, {"bag", r.bag}, {"lift", r.lift}};
+  j["popup"] = r.popup.empty() ? json(nullptr) : json(r.popup);
+  json buttons = json::array();
+  for (const ScreenButton& b : r.buttons)
+    buttons.push_back({{"name", b.name},
+                       {"path", b.path},
+                       {"labels", b.labels},
+                       {"center", {round4(b.center.x), round4(b.center.y)}},
+                       {"size", {round4(b.size.x), round4(b.size.y)}}});
+  j["buttons"] = buttons;
   j["cpuPerFrameMs"] = {{"mean", round4(r.cpu.meanMs)},
                         {"median", round4(r.cpu.medianMs)},
                         {"p99", round4(r.cpu.p99Ms)},

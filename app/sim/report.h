@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/screen_buttons.h"
 #include "platform/math.h"
 
 namespace sim {
@@ -25,7 +26,8 @@ struct Report {
   int shaftIndex = 0;  // the deepest bought shaft
   int shafts = 0;      // shafts built in the level
   int workers = 0;
-  std::vector<float> boxes;  // each box's gold, by shaft index
+  std::vector<float> boxes;       // each box's gold, by shaft index
+  std::vector<int> workerLevels;  // each shaft's worker level index in use (0: the first)
   float liftValue = 0, liftCapacity = 0;
   int liftTrips = 0;
   bool liftAtSurface = false;
@@ -36,6 +38,9 @@ struct Report {
   eng::Vec3 playerPosition{0.0f};
   bool climbing = false;
   int tutorialCycle = 0;
+  std::string axe, bag, lift;         // the items in use
+  std::vector<ScreenButton> buttons;  // what a tap can press now
+  std::string popup;                  // the modal layer in front, "" when none
   FrameCost cpu;
 };
 

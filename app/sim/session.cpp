@@ -23,12 +23,12 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-Session::Session(uint64_t seed, int fps)
+Session::Session(uint64_t seed, int fps, int width, int height)
     : runner_(seed, 1.0f / static_cast<float>(fps > 0 ? fps : 60)), fps_(fps > 0 ? fps : 60) {
   ResetGameStatics();  // as a fresh start of the program has them
   capture_ = std::make_unique<eng::ScreenCaptureModule>(runner_.engine());
   eng::Input::Reset();
-  eng::Screen::SetSize(1080, 1920);
+  eng::Screen::SetSize(width, height);
   // The lift's sale credits the wallet while the lift still holds the load it sells.
   purchases_ = StoreManager::OnPurchaseComplete().Subscribe([this](const std::string& id, bool) {
     if (id != Keys::VIRTUAL_CURRENCY) return;

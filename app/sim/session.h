@@ -18,8 +18,12 @@ namespace sim {
 
 class Session {
  public:
-  // The preference store in use is whatever eng::Prefs has installed.
-  Session(uint64_t seed, int fps);
+  // The default screen, a phone held upright.
+  static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+
+  // The preference store in use is whatever eng::Prefs has installed. The screen's canvases lay
+  // out for width x height pixels.
+  Session(uint64_t seed, int fps, int width = kDefaultWidth, int height = kDefaultHeight);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -40,7 +40,7 @@ bool ValidKey(const std::string& k) {
 
 const char* Usage() {
   return "usage: goldshaft-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] "
-         "[--script FILE] [--pref KEY=INT]... [--report FILE]";
+         "[--script FILE] [--pref KEY=INT]... [--size WxH] [--report FILE]";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -60,8 +60,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.help = true;
       continue;
     }
-    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",   "--seed",
-                                       "--script",   "--pref",    "--report"};
+    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",
+                                       "--script",   "--pref",    "--report", "--size"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* o) { return arg == o; }) == std::end(kWithValue)) {
       error = "unknown option '" + arg + "'";
@@ -101,6 +101,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.seed = static_cast<unsigned long long>(v);
     } else if (arg == "--script") {
       out.scriptPath = value;
+    } else if (arg == "--size") {
+      const size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(value.substr(0, x), 16, 16384, w) ||
+          !ParseInt(value.substr(x + 1), 16, 16384, h)) {
+        error = "--size takes WIDTHxHEIGHT in pixels from 16 to 16384, not '" + value + "'";
+        return false;
+      }
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
     } else if (arg == "--report") {
       out.reportPath = value;
     } else if (arg == "--pref") {

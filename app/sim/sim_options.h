@@ -15,6 +15,7 @@ struct Options {
   std::string scriptPath;
   std::vector<std::pair<std::string, int>> prefs;  // --pref KEY=INT, in order
   std::string reportPath;                          // empty: stdout
+  int width = 540, height = 960;                   // --size WxH: the screen, in pixels
   bool help = false;
 };
 

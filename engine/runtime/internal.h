@@ -152,6 +152,8 @@ struct SceneAccess {
   static void EnableObject(GameObject& o);   // the components of this one object
   static void NoteTouched(GameObject& o);    // changed during a build: activate afterwards
   static void Deactivate(GameObject& root);  // root just stopped being active in the hierarchy
+  // After a build changed `root`: disables what is off (children first), enables what is on.
+  static void Settle(GameObject& root);
   static void EnableComponent(Component& c);
   static void DisableComponent(Component& c);
   static void DestroyNow(GameObject& o);

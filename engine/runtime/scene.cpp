@@ -461,6 +461,17 @@ void SceneAccess::Deactivate(GameObject& root) {
   }
 }
 
+void SceneAccess::Settle(GameObject& root) {
+  Deactivate(root);
+  std::vector<Ref<GameObject>> objs;
+  PostOrder(root, objs);
+  for (auto& r : objs)
+    if (GameObject* o = r.get(); o && o->activeInHierarchy_)
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        if (!o->components_[i]->enabled_) DisableComponent(*o->components_[i]);
+  if (root.activeInHierarchy_) Activate(root);
+}
+
 void SceneAccess::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   DisableComponent(c);

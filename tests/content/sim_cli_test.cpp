@@ -157,3 +157,50 @@ TEST_F(SimCli, AScriptedRunSellsAFirstLoadAndReportsIt) {
   ASSERT_TRUE(store) << why;
   EXPECT_EQ(store->GetInt("VIRTUAL_CURRENCY"), coins);
 }
+
+TEST_F(SimCli, AScriptTapsAButtonTheReportLists) {
+  const fs::path first = dir_ / "first.json";
+  Outcome r = Sim({"--data-dir", (dir_ / "a").string(), "--seconds", "1", "--report", first});
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(Slurp(first));
+  EXPECT_TRUE(j["popup"].is_null());
+  EXPECT_EQ(j["items"], nlohmann::json({{"axe", "Axe1"}, {"bag", "Bag1"}, {"lift", "Lift1"}}));
+  EXPECT_EQ(j["workerLevels"], nlohmann::json::array({0}));
+  const int price = content::tuning::ShaftPrices().at(1);
+  nlohmann::json newShaft;
+  for (const auto& b : j["buttons"])
+    if (b["labels"].at(0) == "NEW SHAFT") newShaft = b;
+  ASSERT_FALSE(newShaft.is_null()) << j["buttons"].dump();
+  EXPECT_EQ(newShaft["labels"], nlohmann::json({"NEW SHAFT", std::to_string(price)}));
+  EXPECT_EQ(newShaft["path"], "HUD/Boards/ShaftBoard/Content/NewShaft/Active");
+  const double x = newShaft["center"][0], y = newShaft["center"][1];
+  EXPECT_GT(newShaft["size"][0].get<double>(), 0.1);
+
+  // The same screen at twice the pixels shows the same buttons at the same places.
+  const fs::path large = dir_ / "large.json";
+  r = Sim({"--data-dir", (dir_ / "b").string(), "--seconds", "1", "--size", "1080x1920", "--report",
+           large});
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json big = nlohmann::json::parse(Slurp(large));
+  ASSERT_EQ(big["buttons"].size(), j["buttons"].size());
+  for (size_t i = 0; i < j["buttons"].size(); ++i)
+    for (const char* k : {"center", "size"})
+      for (int a = 0; a < 2; ++a)
+        EXPECT_NEAR(big["buttons"][i][k][a].get<double>(), j["buttons"][i][k][a].get<double>(),
+                    0.002)
+            << i << " " << k;
+
+  // A script taps it where the report said: the shaft is bought.
+  std::ostringstream script;
+  script.precision(6);
+  script << "1 tap " << x << " " << y << "\n";
+  const fs::path second = dir_ / "second.json";
+  r = Sim({"--data-dir", (dir_ / "c").string(), "--seconds", "2", "--script",
+           Write("tap.script", script.str()).string(), "--report", second});
+  ASSERT_EQ(r.status, 0) << r.err;
+  j = nlohmann::json::parse(Slurp(second));
+  EXPECT_EQ(j["shaftIndex"], 1);
+  EXPECT_EQ(j["shafts"], 2);
+  EXPECT_EQ(j["coins"], content::tuning::kStartingCoins - price);
+  EXPECT_EQ(j["workerLevels"], nlohmann::json::array({0, 0}));
+}

@@ -14,10 +14,10 @@ bool Parse(std::vector<const char*> args, sim::Options& o, std::string& err) {
 TEST(SimOptions, AcceptsEveryOption) {
   sim::Options o;
   std::string err;
-  ASSERT_TRUE(
-      Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script", "s.txt",
-             "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3", "--report", "r.json"},
-            o, err))
+  ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
+                     "s.txt", "--pref", "shaftIndex=50", "--pref", "VIRTUAL_CURRENCY=-3",
+                     "--report", "r.json", "--size", "720x1280"},
+                    o, err))
       << err;
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_DOUBLE_EQ(o.seconds, 12.5);
@@ -26,6 +26,11 @@ TEST(SimOptions, AcceptsEveryOption) {
   ASSERT_EQ(o.prefs.size(), 2u);
   EXPECT_EQ(o.prefs[0], (std::pair<std::string, int>{"shaftIndex", 50}));
   EXPECT_EQ(o.prefs[1].second, -3);
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+  sim::Options defaults;
+  EXPECT_EQ(defaults.width, 540);
+  EXPECT_EQ(defaults.height, 960);
 }
 
 TEST(SimOptions, RefusesBadInput) {
@@ -39,6 +44,10 @@ TEST(SimOptions, RefusesBadInput) {
                                        {"--pref", "k=1.5"},
                                        {"--pref", "k=99999999999"},
                                        {"--pref", "=3"},
+                                       {"--size", "540"},
+                                       {"--size", "540x"},
+                                       {"--size", "8x960"},
+                                       {"--size", "540x960x2"},
                                        {"extra"}}) {
     sim::Options o;
     std::string err;
