@@ -33,6 +33,7 @@
 #include "platform/ui.h"
 #include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
+#include "ui/store_notice.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
@@ -241,6 +242,8 @@ void BuildScene0() {
   // The modal pop-up above every other screen layer, the busy overlay above it.
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
+  // What the preference store has to tell the player (a full disk, a saved game set aside).
+  look::Node("StoreNotice", nullptr).AddComponent<StoreNotice>();
 }
 
 void BuildPlaceholderScene(int index) {
