@@ -137,6 +137,7 @@ void BuildScene0() {
   up.maxAxeNumber = static_cast<int>(tuning::Axes().size());
   up.maxBagNumber = static_cast<int>(tuning::Bags().size());
   up.maxLifts = static_cast<int>(tuning::Lifts().size());
+  up.maxShafts = tuning::kMaxShafts;
   c.upgradeController = &up;
   EffectController& effects = Child<EffectController>(lt, "EffectController");
   ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");

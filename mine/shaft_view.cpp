@@ -20,8 +20,10 @@ void ShaftView::Start() { StartRoutine(StartUp()); }
 void ShaftView::OnDisable() { purchase_.Disconnect(); }
 
 void ShaftView::ShowLevel() {
-  if (levelUpText)
-    levelUpText->SetText(std::to_string(Prefs::GetInt(Keys::WorkerAbility(index)) + 1));
+  if (!levelUpText) return;
+  const UpgradeController* up = mine::Upgrades();
+  const int level = up ? up->GetWorkerLevel(*this) : 0;
+  levelUpText->SetText(std::to_string(level + 1));
 }
 
 Routine ShaftView::StartUp() {

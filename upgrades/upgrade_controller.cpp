@@ -37,14 +37,23 @@ int ItemLevel(const std::string& id) {
 }
 }  // namespace
 
+int UpgradeController::GetShaftCount() const {
+  return std::clamp(Keys::GetIntCreating(shaft_index), 0, std::max(maxShafts, 0));
+}
+
+int UpgradeController::GetWorkerLevel(const ShaftView& shaftView) const {
+  const int last = std::max(static_cast<int>(workerAbilityInfos.size()) - 1, 0);
+  return std::clamp(eng::Prefs::GetInt(Keys::WorkerAbility(shaftView.index)), 0, last);
+}
+
 void UpgradeController::InitialiseAllShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
+  const int n = GetShaftCount();
   for (int i = 1; i <= n; ++i) AddNewShaft(i);
   LevelView* level = mine::Level();
   if (!level) return;
   ShaftView* deepest = ShaftAt(*level, n);
   Show(deepest, &ShaftView::bottomSoil, true);
-  Show(deepest, &ShaftView::newShaftButton, true);
+  Show(deepest, &ShaftView::newShaftButton, n < maxShafts);
 }
 
 int UpgradeController::PriceAt(int shaft) const {
@@ -54,8 +63,8 @@ int UpgradeController::PriceAt(int shaft) const {
 }
 
 void UpgradeController::AddNewShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
-  if (shaftPrices.empty()) return;
+  const int n = GetShaftCount();
+  if (shaftPrices.empty() || n >= maxShafts) return;
   const int price = PriceAt(n + 1);
   if (StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) < price) return;
   StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
@@ -65,7 +74,7 @@ void UpgradeController::AddNewShaft() {
   if (!level) return;
   Show(ShaftAt(*level, n + 1), &ShaftView::bottomSoil, true);
   Show(ShaftAt(*level, n), &ShaftView::newShaftButton, false);
-  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, true);
+  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, n + 1 < maxShafts);
 }
 
 ShaftView* UpgradeController::AddNewShaft(int index) {

@@ -27,6 +27,9 @@ class UpgradeController : public eng::Component {
   int maxBagNumber = 1;
   int maxAxeNumber = 1;
   int maxLifts = 1;
+  // The deepest shaft a player can own: the new-shaft button stops there, and a stored count
+  // beyond it (no version of the game writes one) builds only this many.
+  int maxShafts = 1000;
 
   // Builds shafts 1 ... "shaftIndex"; called once by the level view when it wakes.
   void InitialiseAllShaft();
@@ -37,6 +40,10 @@ class UpgradeController : public eng::Component {
   int GetShaftPrice(const ShaftView& shaftView) const;
   // The ability row at the shaft's stored level (a level past the table reads the last row).
   WorkerAbilityInfoView GetCurrentWorkerAbility(const ShaftView& shaftView);
+  // The shaft's stored worker level held inside the ability table (0 without a table).
+  int GetWorkerLevel(const ShaftView& shaftView) const;
+  // The stored number of bought shafts, held to 0 ... maxShafts.
+  int GetShaftCount() const;
   // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
   void UpdateLift();
 

@@ -45,6 +45,10 @@ void ScriptedInput::BeforeFrame(double t) {
       case CommandKind::Key:
         Key(c.key);
         break;
+      case CommandKind::Frames:  // the program's, before and between frames
+      case CommandKind::Seed:
+      case CommandKind::Pref:
+        break;
     }
   }
   Feed();

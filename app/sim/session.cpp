@@ -53,7 +53,7 @@ void Session::LoadScene0() {
 void Session::Step() {
   const double start = ThreadCpuSeconds();
   runner_.Step();
-  frameCpuMs_.push_back((ThreadCpuSeconds() - start) * 1000.0);
+  frameCosts_.Add((ThreadCpuSeconds() - start) * 1000.0);
   ++frames_;
 }
 
