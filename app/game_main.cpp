@@ -1,7 +1,9 @@
-// Goldshaft, the desktop game: opens the player's data, the window, and scene 0.
+// Goldshaft, the desktop game: opens the window, then the player's data, then scene 0.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,18 @@
 namespace {
 
 const char* kUsage =
-    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
-    "[--size WxH] [--no-audio] [--stats]";
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE [--after SECONDS]] "
+    "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
+    "[--version]";
+
+const char* kHelp =
+    "A casual 3D idle gold-mining game.\n"
+    "\n"
+    "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/goldshaft)\n"
+    "  --fps N             frames per second to aim for, 1 to 1000 (default 60)\n";
+const char* kHelpEnd =
+    "  --help              this text\n"
+    "  --version           the program's version\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -33,17 +45,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   eng::sdl::GameLoopOptions loop;
   std::string error;
-  if (!loop.ParseArgs(args, &error)) return Fail(error + "\n" + kUsage);
+  if (!loop.ParseArgs(args, &error)) return Fail(error + " (goldshaft --help lists the options)");
   loop.window.title = app::kProductName;
   eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
   int fps = 60;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps") && i + 1 >= args.size())
+    if ((a == "--data-dir" || a == "--fps") &&
+        (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
       dataDirArg = args[++i];
+      if (dataDirArg.empty()) return Fail("--data-dir needs a directory, not an empty name");
     } else if (a == "--fps") {
       try {
         size_t used = 0;
@@ -53,21 +67,32 @@ int main(int argc, char** argv) {
         return Fail("--fps takes a whole number from 1 to 1000");
       }
     } else if (a == "--help" || a == "-h") {
-      std::printf("%s\n", kUsage);
+      std::printf("%s\n\n%s%s%s", kUsage, kHelp, eng::sdl::GameLoopOptions::Usage(), kHelpEnd);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("goldshaft %s\n", app::kVersion);
       return 0;
     } else {
-      return Fail("unknown option '" + a + "'\n" + kUsage);
+      return Fail("unknown option '" + a + "' (goldshaft --help lists the options)");
     }
   }
 
-  std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
-  std::unique_ptr<eng::SqlitePrefs> store =
-      eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
-  if (!store) return Fail(error);
-  eng::SetLogFile((dataDir / "goldshaft.log").string());
-  eng::Prefs::Install(store.get());
-  eng::LocalServices services(dataDir);
-  eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+  const std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
+  if (dataDir.empty()) return Fail("no data directory: give --data-dir or set HOME");
+  // Opened only once there is a window to play in: a run that cannot show one leaves no trace.
+  std::unique_ptr<eng::SqlitePrefs> store;
+  std::optional<eng::LocalServices> services;
+  loop.onWindowOpen = [&]() -> int {
+    store = eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
+    if (!store) return Fail(error);
+    eng::SetLogFile((dataDir / "goldshaft.log").string());
+    // The store said it while opening, before the log file was there; the pop-up tells the player.
+    if (!store->movedAside().empty()) eng::Log(store->movedAside());
+    eng::Prefs::Install(store.get());
+    services.emplace(dataDir);
+    eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+    return eng::sdl::kExitOk;
+  };
 
   uint64_t seed =
       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -80,7 +105,14 @@ int main(int argc, char** argv) {
     loop.onStart = [&engine] { engine.LoadSceneNow(0); };
     status = eng::sdl::RunGameLoop(engine, loop);
   }
+  services.reset();
   eng::Prefs::Install(nullptr);
+  if (store && store->unsavedCount() > 0) {
+    std::fprintf(stderr, "goldshaft: %zu preference values could not be saved to %s\n",
+                 store->unsavedCount(), store->FilePath().c_str());
+    if (status == 0) status = 1;
+  }
+  store.reset();
   eng::SetLogFile("");
   return status;
 }

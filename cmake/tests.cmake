@@ -32,6 +32,10 @@ gs_test(content gs_sim gs_content gs_headless)
 gs_test(e2e gs_sim gs_content gs_headless)
 gs_test(render gs_render gs_sdl gs_content)
 # The simulator's command-line tests run the built program and its example script.
+# The game's command-line tests run the built game.
+if(TARGET test_render)
+  add_dependencies(test_render goldshaft)
+endif()
 if(TARGET test_content)
   add_dependencies(test_content goldshaft-sim)
   target_compile_definitions(test_content PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -24,13 +24,18 @@ struct GameLoopOptions {
   bool audio = true;       // false: no audio device, the mixer runs silently
   bool showStats = false;  // start with the F3 overlay on
   int64_t maxFrames = 0;   // stop after this many frames (0: until quit)
+  // Runs as soon as the window is open, before anything else: a program opens the player's files
+  // here, so that a run with no display to show a window on touches none of them. A status other
+  // than kExitOk ends the loop with it.
+  std::function<int()> onWindowOpen;
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
   //   --no-msaa  --stats
-  // False, with a message in `error`, on a missing or malformed value.
+  // False, with a message in `error`, on a missing or malformed value (another option where a
+  // value belongs counts as missing).
   bool ParseArgs(std::vector<std::string>& args, std::string* error);
   static const char* Usage();
 };
