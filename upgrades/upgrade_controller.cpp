@@ -67,8 +67,12 @@ void UpgradeController::AddNewShaft() {
   if (shaftPrices.empty() || n >= maxShafts) return;
   const int price = PriceAt(n + 1);
   if (StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) < price) return;
-  StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
-  Prefs::SetInt(shaft_index, n + 1);
+  {
+    // The price and the new count in one change of the store: a crash in between loses neither.
+    PrefTransaction purchase;
+    StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
+    Prefs::SetInt(shaft_index, n + 1);
+  }
   AddNewShaft(n + 1);
   LevelView* level = mine::Level();
   if (!level) return;
