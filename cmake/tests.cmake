@@ -51,3 +51,10 @@ add_test(NAME compile_fail/ref_conversions
          COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                  -DSNIPPET=${CMAKE_SOURCE_DIR}/tests/compile_fail/ref_conversions.cpp -DCASES=2
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_compile_fail.cmake)
+
+# The Debian package, checked as an installer sees it (skipped without the Debian tools). Not in
+# sanitizer builds, which are not what anyone installs.
+if(NOT GS_SANITIZE)
+  add_test(NAME package/deb COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-package ${CMAKE_BINARY_DIR})
+  set_tests_properties(package/deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
