@@ -382,7 +382,9 @@ bool ParseScript(const std::string& text, std::vector<Command>& out, std::string
     if (cmd == "stick" || cmd == "tap") {
       if (w.size() != 4 || !ParseDouble(w[2], a) || !ParseDouble(w[3], b))
         return fail(cmd + " takes two numbers");
-      if (cmd == "stick" && std::hypot(a, b) > 1.0 + 1e-6)
+      // Checked as stored, in floats, so that a written-back script reads the same.
+      if (cmd == "stick" &&
+          std::hypot(static_cast<float>(a), static_cast<float>(b)) > 1.0f + 1e-6f)
         return fail("stick deflection must be at most 1");
       if (cmd == "tap" && (a < 0 || a > 1 || b < 0 || b > 1))
         return fail("tap takes fractions of width and height from 0 to 1");

@@ -15,8 +15,11 @@ using Json = nlohmann::ordered_json;  // keeps parameters in the order they were
 
 Json ParamsJson(const EventParams& params) {
   Json out = Json::object();
-  for (const auto& [key, value] : params.items())
+  // The name is copied out of the binding: clang 14 cannot capture structured bindings.
+  for (const auto& [name, value] : params.items()) {
+    const std::string& key = name;
     std::visit([&](const auto& v) { out[key] = v; }, value);
+  }
   return out;
 }
 
