@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/product.h"
+#include "app/sim/output_paths.h"
+#include "app/sim/recorder.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -15,13 +17,15 @@
 #include "engine/sdl/game_loop.h"
 #include "engine/services/local_services.h"
 #include "platform/app.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE [--after SECONDS]] "
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--record FILE] [--screenshot FILE [--after "
+    "SECONDS]] "
     "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
     "[--version]";
 
@@ -29,7 +33,8 @@ const char* kHelp =
     "A casual 3D idle gold-mining game.\n"
     "\n"
     "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/goldshaft)\n"
-    "  --fps N             frames per second to aim for, 1 to 1000 (default 60)\n";
+    "  --fps N             frames per second to aim for, 1 to 1000 (default 60)\n"
+    "  --record FILE       write what the player does as a script goldshaft-sim replays\n";
 const char* kHelpEnd =
     "  --help              this text\n"
     "  --version           the program's version\n";
@@ -49,15 +54,19 @@ int main(int argc, char** argv) {
   loop.window.title = app::kProductName;
   eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
+  std::string recordPath;
   int fps = 60;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps") &&
+    if ((a == "--data-dir" || a == "--fps" || a == "--record") &&
         (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
       dataDirArg = args[++i];
       if (dataDirArg.empty()) return Fail("--data-dir needs a directory, not an empty name");
+    } else if (a == "--record") {
+      recordPath = args[++i];
+      if (recordPath.empty()) return Fail("--record needs a file name, not an empty one");
     } else if (a == "--fps") {
       try {
         size_t used = 0;
@@ -79,6 +88,14 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path dataDir = eng::ResolveDataDir(dataDirArg, app::kDataFolder);
   if (dataDir.empty()) return Fail("no data directory: give --data-dir or set HOME");
+  if (!recordPath.empty()) {
+    if (sim::IsDataFile(recordPath, dataDir))
+      return Fail("the recording '" + recordPath +
+                  "' would overwrite a file of the data directory");
+    if (!sim::Writable(recordPath))
+      return Fail("cannot write the recording to '" + recordPath + "'");
+  }
+  sim::Recorder recorder;
   // Opened only once there is a window to play in: a run that cannot show one leaves no trace.
   std::unique_ptr<eng::SqlitePrefs> store;
   std::optional<eng::LocalServices> services;
@@ -91,6 +108,7 @@ int main(int argc, char** argv) {
     eng::Prefs::Install(store.get());
     services.emplace(dataDir);
     eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+    if (!recordPath.empty() && !recorder.Open(recordPath, &error)) return Fail(error);
     return eng::sdl::kExitOk;
   };
 
@@ -102,8 +120,23 @@ int main(int argc, char** argv) {
     eng::StandardModules modules(engine);
     eng::Time::SetTargetFrameRate(fps);
     content::RegisterAll();
-    loop.onStart = [&engine] { engine.LoadSceneNow(0); };
+    loop.onStart = [&] {
+      if (recorder.open()) {
+        std::vector<sim::PrefValue> stored;
+        for (const eng::SqlitePrefs::Entry& e : store->Entries())
+          stored.push_back({e.key, e.text, e.number, e.textValue});
+        recorder.Start(seed, eng::Screen::width(), eng::Screen::height(), stored);
+      }
+      engine.LoadSceneNow(0);
+    };
+    loop.onPointer = [&](int, const eng::Vec2& p, bool down) { recorder.Pointer(p, down); };
+    loop.beforeFrame = [&](float dt) { recorder.BeforeFrame(eng::Time::time(), dt); };
     status = eng::sdl::RunGameLoop(engine, loop);
+  }
+  if (recorder.open() && !recorder.Finish()) {
+    std::fprintf(stderr, "goldshaft: the recording '%s' could not be written in full\n",
+                 recordPath.c_str());
+    if (status == 0) status = 1;
   }
   services.reset();
   eng::Prefs::Install(nullptr);

@@ -34,11 +34,14 @@ gs_test(render gs_render gs_sdl gs_content)
 # The simulator's command-line tests run the built program and its example script.
 # The game's command-line tests run the built game.
 if(TARGET test_render)
-  add_dependencies(test_render goldshaft)
+  add_dependencies(test_render goldshaft goldshaft-sim)
 endif()
 if(TARGET test_content)
   add_dependencies(test_content goldshaft-sim)
   target_compile_definitions(test_content PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+if(TARGET test_e2e)
+  target_compile_definitions(test_e2e PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 # The folders include only what the layering allows (platform <- engine; platform <- game).

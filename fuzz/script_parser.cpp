@@ -47,6 +47,8 @@ std::string Line(const sim::Command& c) {
       return s + a;
     case sim::CommandKind::Seed:
       return s + " seed " + std::to_string(c.seed);
+    case sim::CommandKind::Screen:
+      return s + " screen " + std::to_string(c.width) + " " + std::to_string(c.height);
     case sim::CommandKind::Pref:
       return s + " pref " + sim::Quoted(c.pref.key) + " " +
              (c.pref.text ? sim::Quoted(c.pref.textValue) : std::to_string(c.pref.number));
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const sim::Command &x = cmds[i], &y = back[i];
     Check(x.kind == y.kind && x.time == y.time && x.x == y.x && x.y == y.y && x.key == y.key &&
               x.frameSeconds == y.frameSeconds && x.frameCount == y.frameCount &&
-              x.seed == y.seed && x.pref.key == y.pref.key && x.pref.text == y.pref.text &&
+              x.seed == y.seed && x.width == y.width && x.height == y.height &&
+              x.pref.key == y.pref.key && x.pref.text == y.pref.text &&
               x.pref.number == y.pref.number && x.pref.textValue == y.pref.textValue,
           "a command must read back the same");
   }

@@ -13,7 +13,8 @@
 
 namespace eng {
 class ScreenCaptureModule;
-}
+class HapticsBackend;
+}  // namespace eng
 
 namespace sim {
 
@@ -55,6 +56,7 @@ class Session {
   FrameCosts frameCosts_;  // bounded, however long the run
   int64_t coinsEarned_ = 0;
   eng::Connection purchases_;
+  std::unique_ptr<eng::HapticsBackend> haptics_;  // a headless run has no motor to report to
 };
 
 // Seconds of CPU time this thread has used.

@@ -286,6 +286,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       }
       out.width = static_cast<int>(w);
       out.height = static_cast<int>(h);
+      out.sizeGiven = true;
     } else if (arg == "--report") {
       out.reportPath = value;
     } else if (arg == "--pref") {
@@ -383,8 +384,7 @@ bool ParseScript(const std::string& text, std::vector<Command>& out, std::string
       if (w.size() != 4 || !ParseDouble(w[2], a) || !ParseDouble(w[3], b))
         return fail(cmd + " takes two numbers");
       // Checked as stored, in floats, so that a written-back script reads the same.
-      if (cmd == "stick" &&
-          std::hypot(static_cast<float>(a), static_cast<float>(b)) > 1.0f + 1e-6f)
+      if (cmd == "stick" && std::hypot(static_cast<float>(a), static_cast<float>(b)) > 1.0f + 1e-6f)
         return fail("stick deflection must be at most 1");
       if (cmd == "tap" && (a < 0 || a > 1 || b < 0 || b > 1))
         return fail("tap takes fractions of width and height from 0 to 1");
@@ -405,6 +405,14 @@ bool ParseScript(const std::string& text, std::vector<Command>& out, std::string
         return fail("frames takes a length from 0 to 1/3 seconds and a count from 1");
       c.kind = CommandKind::Frames;
       c.frameCount = n;
+    } else if (cmd == "screen") {
+      long long sw = 0, sh = 0;
+      if (c.time != 0) return fail("screen belongs at time 0");
+      if (w.size() != 4 || !ParseInt(w[2], 16, 16384, sw) || !ParseInt(w[3], 16, 16384, sh))
+        return fail("screen takes a width and a height in pixels from 16 to 16384");
+      c.kind = CommandKind::Screen;
+      c.width = static_cast<int>(sw);
+      c.height = static_cast<int>(sh);
     } else if (cmd == "seed" || cmd == "pref") {
       if (c.time != 0) return fail(cmd + " belongs at time 0");
       if (cmd == "seed") {

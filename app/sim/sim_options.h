@@ -28,6 +28,7 @@ struct Options {
   std::vector<PrefValue> prefs;   // --pref KEY=INT, in order
   std::string reportPath;         // empty: stdout
   int width = 540, height = 960;  // --size WxH: the screen, in pixels
+  bool sizeGiven = false;
   bool autopilot = false;
   bool help = false;
   bool version = false;
@@ -40,7 +41,7 @@ const char* Usage();
 // Every option with what it does, for --help.
 const char* Help();
 
-enum class CommandKind { Stick, Release, Tap, Key, Frames, Seed, Pref };
+enum class CommandKind { Stick, Release, Tap, Key, Frames, Seed, Screen, Pref };
 
 struct Command {
   double time = 0.0;  // seconds of game time from the start
@@ -50,6 +51,7 @@ struct Command {
   double frameSeconds = 0.0;  // frames: the length of each
   int64_t frameCount = 0;     // frames: how many
   unsigned long long seed = 0;
+  int width = 0, height = 0;  // screen
   PrefValue pref;
   int line = 0;
 };
@@ -61,6 +63,7 @@ struct Command {
 //   <seconds> key <name>         press a key for one frame
 //   <seconds> frames <dt> <n>    the next n frames last dt seconds each (a recorded game's pace)
 //   0 seed <n>                   the run's seed (--seed overrides it)
+//   0 screen <w> <h>             the screen in pixels (--size overrides it)
 //   0 pref <key> <int>           store a number before the scene loads
 //   0 pref <key> "<text>"        store text ("..." with \" \\ \n \t \xNN escapes; a key may be
 //                                quoted the same way)

@@ -456,6 +456,44 @@ std::string SqlitePrefs::TakeNotice() {
   return std::exchange(notice_, {});
 }
 
+std::vector<SqlitePrefs::Entry> SqlitePrefs::Entries() {
+  std::lock_guard lock(mutex_);
+  ValueMap all;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, tvalue FROM prefs", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      std::string key(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
+      if (sqlite3_column_int(st, 1) == kIntType) {
+        all.insert_or_assign(std::move(key), Value(std::in_place_type<int32_t>,
+                                                   sqlite3_column_int(st, 2)));
+      } else {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        all.insert_or_assign(std::move(key),
+                             Value(std::in_place_type<std::string>, t ? t : "",
+                                   t ? sqlite3_column_bytes(st, 3) : 0));
+      }
+    }
+  }
+  sqlite3_finalize(st);
+  for (const ValueMap* pending : {&unsaved_, &transaction_})
+    for (const auto& [key, value] : *pending) all.insert_or_assign(key, value);
+  std::vector<Entry> out;
+  for (const auto& [key, value] : all) {
+    Entry e;
+    e.key = key;
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+      e.number = *i;
+    } else {
+      e.text = true;
+      e.textValue = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 size_t SqlitePrefs::unsavedCount() {
   std::lock_guard lock(mutex_);
   return unsaved_.size() + transaction_.size();

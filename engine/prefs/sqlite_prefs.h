@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/prefs.h"
 
@@ -54,6 +55,15 @@ class SqlitePrefs final : public PrefStore {
   const std::string& movedAside() const { return movedAside_; }
   // Values written whose save failed and is still being retried; 0 when everything is on disk.
   size_t unsavedCount();
+
+  struct Entry {
+    std::string key;
+    bool text = false;
+    int32_t number = 0;
+    std::string textValue;
+  };
+  // Every value the store holds, by key (a recording starts with them).
+  std::vector<Entry> Entries();
 
  private:
   using Value = std::variant<int32_t, std::string>;

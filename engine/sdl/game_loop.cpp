@@ -160,13 +160,15 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
 
   // Pointers go to whichever event system is current when they arrive.
   PointerSink sink;
-  sink.down = [](int id, const Vec2& p) {
+  sink.down = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, true);
     if (EventSystem* es = EventSystem::current()) es->PointerDown(id, p);
   };
   sink.move = [](int id, const Vec2& p) {
     if (EventSystem* es = EventSystem::current()) es->PointerMove(id, p);
   };
-  sink.up = [](int id, const Vec2& p) {
+  sink.up = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, false);
     if (EventSystem* es = EventSystem::current()) es->PointerUp(id, p);
   };
   sink.cancel = [](int id) {
@@ -230,7 +232,9 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
         static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     FrameStats::Last().frameMs = dt * 1000.0f;
-    engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
+    const float frameSeconds = frames == 0 ? 1.0f / 60.0f : dt;
+    if (options.beforeFrame) options.beforeFrame(frameSeconds);
+    engine.Frame(frameSeconds);
     ++frames;
     if (renderModule.visible) window->Swap();
 

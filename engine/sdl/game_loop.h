@@ -30,6 +30,11 @@ struct GameLoopOptions {
   std::function<int()> onWindowOpen;
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
+  // Sees every press and release of a pointer (the mouse or a finger) as it goes to the UI, in
+  // screen pixels from the bottom left.
+  std::function<void(int pointer, const Vec2& position, bool down)> onPointer;
+  // Runs before each frame, once its input has been fed, with the length the frame will have.
+  std::function<void(float frameSeconds)> beforeFrame;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync

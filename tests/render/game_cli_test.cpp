@@ -88,4 +88,31 @@ TEST_F(GameCli, AnOffscreenRunOpensThePlayersData) {
   EXPECT_TRUE(fs::exists(data / "goldshaft.log"));
 }
 
+// What the menu's game records, the simulator replays: the same number of frames from the same
+// start.
+TEST_F(GameCli, ARecordingOfTheGameReplaysInTheSimulator) {
+  const fs::path data = dir_ / "data";
+  const fs::path recording = dir_ / "played.script";
+  gstest::Outcome r = Game({"--data-dir", data.string(), "--record", recording.string(), "--frames",
+                            "40", "--no-audio", "--no-msaa"},
+                           {{"SDL_VIDEODRIVER", "offscreen"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string script = gstest::Slurp(recording);
+  EXPECT_NE(script.find("0 seed "), std::string::npos) << script;
+  EXPECT_NE(script.find(" frames "), std::string::npos) << script;
+  const fs::path report = dir_ / "report.json";
+  r = gstest::RunProgram(gstest::BuiltProgram("goldshaft-sim"),
+                         {"--data-dir", (dir_ / "replay").string(), "--script", recording.string(),
+                          "--report", report.string()},
+                         dir_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(gstest::Slurp(report).find("\"frames\": 40,"), std::string::npos);
+
+  // The store is never the recording's file.
+  r = Game({"--data-dir", data.string(), "--record", (data / "prefs.sqlite3").string()},
+           kNoDisplay);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("recording"), std::string::npos) << r.err;
+}
+
 }  // namespace
