@@ -1,4 +1,11 @@
-// Goldshaft, the desktop game: opens the window, then the player's data, then scene 0.
+// Goldshaft, the desktop game: opens the window, then the player's data, then scene 0. The same
+// program is the web page's game (scripts/web), where the page passes the options from its
+// address.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,15 +23,21 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/sdl/game_loop.h"
 #include "engine/services/local_services.h"
+#include "engine/services/web_services.h"
 #include "platform/app.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/share.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: goldshaft [--data-dir DIR] [--fps N] [--record FILE] [--screenshot FILE [--after "
+    "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] [--record FILE] "
+    "[--screenshot FILE [--after "
     "SECONDS]] "
     "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
     "[--version]";
@@ -34,6 +47,7 @@ const char* kHelp =
     "\n"
     "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/goldshaft)\n"
     "  --fps N             frames per second to aim for, 1 to 1000 (default 60)\n"
+    "  --ads NETWORK       the ad network: house (the game's own cards, default) or none\n"
     "  --record FILE       write what the player does as a script goldshaft-sim replays\n";
 const char* kHelpEnd =
     "  --help              this text\n"
@@ -46,6 +60,40 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// What the page and its tests may ask the running game (from the browser's console too).
+extern "C" {
+// "x y z" of the first active object with this name; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* goldshaft_object_position(const char* name) {
+  static std::string text;
+  text.clear();
+  if (!eng::Engine::Exists()) return text.c_str();
+  if (eng::GameObject* o = eng::Engine::Get().scene().Find(name)) {
+    const eng::Vec3 p = o->transform().position();
+    text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+  }
+  return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_pref_int(const char* key) { return eng::Prefs::GetInt(key); }
+EMSCRIPTEN_KEEPALIVE double goldshaft_frames() {
+  return eng::Engine::Exists() ? static_cast<double>(eng::Time::frameCount()) : 0.0;
+}
+// The device services as the game reaches them.
+EMSCRIPTEN_KEEPALIVE int goldshaft_reachable() {
+  return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_open_url(const char* url) {
+  return eng::Application::OpenURL(url);
+}
+EMSCRIPTEN_KEEPALIVE int goldshaft_share_png(const char* base64Png) {
+  return eng::NativeShare::Get().ShareImage("Goldshaft", "My mine", base64Png);
+}
+EMSCRIPTEN_KEEPALIVE void goldshaft_haptic(int type) {
+  eng::Haptics::Play(static_cast<eng::HapticType>(type));
+}
+}
+#endif
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   eng::sdl::GameLoopOptions loop;
@@ -56,9 +104,10 @@ int main(int argc, char** argv) {
   std::string dataDirArg;
   std::string recordPath;
   int fps = 60;
+  eng::LocalServicesOptions serviceOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps" || a == "--record") &&
+    if ((a == "--data-dir" || a == "--fps" || a == "--record" || a == "--ads") &&
         (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
@@ -67,14 +116,15 @@ int main(int argc, char** argv) {
     } else if (a == "--record") {
       recordPath = args[++i];
       if (recordPath.empty()) return Fail("--record needs a file name, not an empty one");
+    } else if (a == "--ads") {
+      serviceOptions.adsNetwork = args[++i];
+      if (!eng::LocalServicesOptions::IsAdsNetwork(serviceOptions.adsNetwork))
+        return Fail("--ads takes house or none");
     } else if (a == "--fps") {
-      try {
-        size_t used = 0;
-        fps = std::stoi(args[++i], &used);
-        if (used != args[i].size() || fps < 1 || fps > 1000) throw std::out_of_range("fps");
-      } catch (const std::exception&) {
+      const std::string& v = args[++i];
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+      if (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 1000)
         return Fail("--fps takes a whole number from 1 to 1000");
-      }
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n\n%s%s%s", kUsage, kHelp, eng::sdl::GameLoopOptions::Usage(), kHelpEnd);
       return 0;
@@ -99,6 +149,10 @@ int main(int argc, char** argv) {
   // Opened only once there is a window to play in: a run that cannot show one leaves no trace.
   std::unique_ptr<eng::SqlitePrefs> store;
   std::optional<eng::LocalServices> services;
+#ifdef __EMSCRIPTEN__
+  eng::WebShare webShare;
+  eng::WebHaptics webHaptics;
+#endif
   loop.onWindowOpen = [&]() -> int {
     store = eng::SqlitePrefs::Open(dataDir, &error, app::kProductName, app::kStoreLockFile);
     if (!store) return Fail(error);
@@ -106,8 +160,12 @@ int main(int argc, char** argv) {
     // The store said it while opening, before the log file was there; the pop-up tells the player.
     if (!store->movedAside().empty()) eng::Log(store->movedAside());
     eng::Prefs::Install(store.get());
-    services.emplace(dataDir);
+    services.emplace(dataDir, serviceOptions);
     eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
+#ifdef __EMSCRIPTEN__
+    eng::NativeShare::Install(&webShare);
+    eng::Haptics::Install(&webHaptics);
+#endif
     if (!recordPath.empty() && !recorder.Open(recordPath, &error)) return Fail(error);
     return eng::sdl::kExitOk;
   };

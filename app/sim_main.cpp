@@ -24,6 +24,7 @@
 #include "app/sim/sim_options.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/services/local_services.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
+    eng::LocalServices services(dataDir, {.adsNetwork = opt.ads});
     const sim::Report report = sim::Play(setup);
     std::string why;
     if (!WriteReport(opt.reportPath, sim::ToJson(report), why)) {

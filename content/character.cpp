@@ -16,6 +16,7 @@
 #include "mine/tool_view.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "upgrades/skin_update_view.h"
 
 using namespace eng;
 using look::Part;
@@ -205,20 +206,6 @@ void BuildWorker(GameObject& root) {
   b.gold = &look::Piece("Gold", &bag.transform(), GoldHeapMesh(), nullptr, Vec3(0, 0.3f, 0));
 }
 
-namespace {
-// The saved item, or level 1 when its template is missing.
-GameObject* HangItem(const char* key, const char* folder, const char* prefix, Transform& holder) {
-  Prefab p = Resources::Load(std::string(folder) + Keys::ItemInUse(key));
-  if (!p) p = Resources::Load(Paths::Numbered(prefix, 1));
-  GameObject* item = Instantiate(p, &holder);
-  if (item) {
-    item->transform().SetLocalPosition(Vect::zero);
-    item->transform().SetLocalRotation(IdentityQuat());
-  }
-  return item;
-}
-}  // namespace
-
 GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick* joystick,
                         GoldLoaderView* gauge) {
   GameObject& root = look::Node("Player", parent, position);
@@ -236,8 +223,11 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   body.rotationSpeed = tuning::kPlayerRotationSpeed;
   body.hitDistance = tuning::kForwardRayLength;
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
-  HangItem(Keys::Axe, "Prefabs/Axe/", Paths::AxePrefix, rig.axeHolder->transform());
-  HangItem(Keys::Bag, "Prefabs/Bags/", Paths::BagPrefix, rig.bagHolder->transform());
+  // Dresses the miner with the saved axe and bag each time it is switched on; after the body,
+  // which takes them as its own.
+  SkinUpdateView& skin = root.AddComponent<SkinUpdateView>();
+  skin.axeHolderPoint = rig.axeHolder;
+  skin.bagHolderPoint = rig.bagHolder;
   return root;
 }
 

@@ -65,6 +65,7 @@ HudParts BuildHud(GameObject& root) {
   RectTransform& boards = CreateUIObject("Boards", t);
   boards.Stretch();
   ScreenAnchor::layer = &boards.gameObject();
+  ui.targetIndicatorCanvas = &boards.gameObject();  // hidden while an upgrade pop-up is up
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
   RectTransform& play = CreateUIObject("GamePlay", t);

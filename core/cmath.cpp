@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cfenv>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +18,8 @@ int SaturatingAdd(int a, int64_t b) {
                                               std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max()));
 }
+
+#include "platform/charconv.h"
 
 namespace {
 

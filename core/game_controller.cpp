@@ -72,7 +72,7 @@ void GameController::DoReset() {
 void GameController::DoReplay() { UIController::LoadScene(0); }
 
 void GameController::DoRevive() {
-  AnalyticsService::SendSocialEvent("revival_scene");
+  AnalyticsService::Report("revival_scene");
   GlobalData::isInPause = false;
   GlobalData::isReviveTaken = true;
   eng::Time::SetTimeScale(1.0f);

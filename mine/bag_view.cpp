@@ -28,10 +28,11 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
     return;
   }
   if (!toolView) return;
+  PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
+  const bool players = body && body->self;
   if (capacity > currentValue) {
     currentValue += toolView->capacity;
-    PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
-    if (body && body->self) {
+    if (players) {
       ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f),
                      PooledEffect::PointPopUp,
                      "+" + CurrencyController::NumberFormat(WholeGold(toolView->capacity)));
@@ -40,7 +41,8 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
   if (capacity == currentValue) {
     OnBagUpdate.Raise(BagStatus::Filled);
     ShowGold();
-    if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
+    // The guide follows the player's own digging, not the workers'.
+    if (TutorialController* t = mine::Tutorial(); t && players) t->ShowNextTutorial(true, 0);
   }
   OnBagUpdate.Raise(BagStatus::Loading);
 }
@@ -49,6 +51,7 @@ void BagView::Unload() {
   if (currentValue > 0.0f) {
     HideGold();
     currentValue = 0.0f;
+    OnBagUpdate.Raise(BagStatus::UnloadSuccess);  // the gauge shows the empty bag
   }
 }
 

@@ -103,6 +103,7 @@ void LiftView::FillStart(float value) {
 void LiftView::FillFinish() {
   if (capacity == currentValue && isInShaftPosition) {
     isInShaftPosition = false;
+    sold_ = false;
     currentShaft = nullptr;
     if (holder && sellPosition) {
       Ref<LiftView> self(this);
@@ -110,7 +111,10 @@ void LiftView::FillFinish() {
       holderMove_ =
           Tweens::MoveLocalY(holder->transform(), sellPosition->transform().localPosition().y, 2.0f)
               .OnComplete([self] {
-                if (!self) return;
+                // Sold on the way up: the lift is already going back, so it neither asks for a
+                // sale nor turns toward the cart.
+                if (!self || self->sold_) return;
+                self->waitingToUnload_ = true;
                 self->OnReadyToUnload.Raise();
                 if (self->liftBase && self->sellPosition)
                   self->baseTurn_ =
@@ -130,6 +134,8 @@ void LiftView::Unload() {
   UIGamePlayCurrency::UpdateCurrency(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY));
   if (CurrencyController* c = mine::Currency()) c->DecreaseGold(sold);
   currentValue = 0.0f;
+  sold_ = true;
+  waitingToUnload_ = false;
   ++trips_;
   if (isActiveAndEnabled()) StartRoutine(ReturnRoutine());
 }

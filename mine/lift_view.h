@@ -56,6 +56,8 @@ class LiftView : public eng::Component {
     return collectionBoxViews;
   }
   int trips() const { return trips_; }
+  // At the surface with its load not yet sold: from the end of the rise until the sale.
+  bool waitingToUnload() const { return waitingToUnload_; }
 
  private:
   eng::Routine ReturnRoutine();
@@ -65,5 +67,7 @@ class LiftView : public eng::Component {
   eng::Connection fillCollectionBox_;
   eng::Tween holderMove_;
   eng::Tween baseTurn_;
-  int trips_ = 0;  // loads sold since the scene was loaded
+  int trips_ = 0;      // loads sold since the scene was loaded
+  bool sold_ = false;  // this trip's load is sold (possibly before the rise ended)
+  bool waitingToUnload_ = false;
 };

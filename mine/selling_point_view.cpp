@@ -35,10 +35,14 @@ void SellingPointView::OnDisable() { readyToUnload_.Disconnect(); }
 
 void SellingPointView::OnReadyToUnload() {
   if (!tutorial || tutorial->activeSelf()) return;
+  // A guide's hint still up (the walk-through's own "SELL!") says it already: one hint at a time.
+  TutorialController* guide = mine::Tutorial();
+  if (guide && guide->IsShowingHint()) return;
   if (TutorialController::GetTutorialCycleIndex() != 0) tutorial->SetActive(true);
 }
 
 void SellingPointView::LoadCart() {
+  mine::SetShown(tutorial, false);  // sold: nothing waits to be unloaded any more
   mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()),
                    PooledEffect::GoldBurst);
   mine::SetShown(fullCart, true);

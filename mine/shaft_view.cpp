@@ -1,5 +1,6 @@
 #include "mine/shaft_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/constants.h"
@@ -19,11 +20,14 @@ void ShaftView::Start() { StartRoutine(StartUp()); }
 
 void ShaftView::OnDisable() { purchase_.Disconnect(); }
 
-void ShaftView::ShowLevel() {
-  if (!levelUpText) return;
+int ShaftView::LevelIndex() const {
+  const int stored = Prefs::GetInt(Keys::WorkerAbility(index));
   const UpgradeController* up = mine::Upgrades();
-  const int level = up ? up->GetWorkerLevel(*this) : 0;
-  levelUpText->SetText(std::to_string(level + 1));
+  return up ? up->WorkerLevelIndex(stored) : std::max(stored, 0);
+}
+
+void ShaftView::ShowLevel() {
+  if (levelUpText) levelUpText->SetText(std::to_string(LevelIndex() + 1));
 }
 
 Routine ShaftView::StartUp() {
@@ -47,9 +51,10 @@ void ShaftView::OnPurchaseComplete(const std::string&, bool) { CheckToEnableLeve
 
 void ShaftView::CheckToEnableLevelUpNotification() {
   mine::SetShown(levelUpNotification, false);
-  const int level = Keys::GetIntCreating(Keys::WorkerAbility(index));
+  Keys::GetIntCreating(Keys::WorkerAbility(index));
+  const int level = LevelIndex();
   UpgradeController* up = mine::Upgrades();
-  if (!up || level < 0) return;
+  if (!up) return;
   const auto& table = up->workerAbilityInfos;
   if (static_cast<size_t>(level) + 1 < table.size()) {
     const int price = table[static_cast<size_t>(level) + 1].price;

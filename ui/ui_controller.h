@@ -5,7 +5,8 @@
 
 namespace eng {
 class Text;
-}
+class ParticleSystem;
+}  // namespace eng
 
 class UIController : public eng::Component {
  public:
@@ -15,7 +16,9 @@ class UIController : public eng::Component {
   eng::Ref<eng::GameObject> colorPickerTutorial;
   eng::Ref<eng::GameObject> winParticle;
   eng::Ref<eng::GameObject> crossHair;
-  eng::Ref<eng::Text> goldText;  // mined but not yet sold
+  eng::Ref<eng::Text> goldText;                     // mined but not yet sold
+  eng::Ref<eng::ParticleSystem> confetti;           // the upgrades' celebration over the screen
+  eng::Ref<eng::GameObject> targetIndicatorCanvas;  // hidden while an upgrade pop-up is up
 
   void HideMenu();
   void ShowGameOver();

@@ -58,6 +58,15 @@ void TutorialController::FinishCurrentCycle(int cycleIndex, int checkTutorialInd
   Prefs::SetInt(Keys::TutorialCycleIndex, SaturatingAdd(cycleIndex, 1));
 }
 
+bool TutorialController::IsShowingHint() const {
+  for (const auto& c : cycles) {
+    if (!c) continue;
+    for (const auto& o : c->tutorialIndicatorList)
+      if (o && o->activeSelf()) return true;
+  }
+  return false;
+}
+
 void TutorialController::Show() {
   if (GameObject* shown = Step(GetTutorialCycleIndex(), tutorialIndex)) shown->SetActive(true);
 }

@@ -32,6 +32,8 @@ class TutorialController : public eng::Component {
   void FinishCurrentCycle(int cycleIndex, int checkTutorialIndex);
   static int GetTutorialCycleIndex();
   void Show();
+  // Some step's hint is up (also the last step of a finished cycle, until it is walked into).
+  bool IsShowingHint() const;
 
  private:
   void HideAll();

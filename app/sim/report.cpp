@@ -33,14 +33,13 @@ Report Collect(const Session& session) {
   r.coinsEarned = session.coinsEarned();
   if (CurrencyController* c = mine::Currency()) r.unsoldGold = c->totalGoldCollected;
   const UpgradeController* up = mine::Upgrades();
-  const int lastLevel = up ? static_cast<int>(up->workerAbilityInfos.size()) - 1 : 0;
   if (LevelView* level = mine::Level()) {
     for (const auto& s : level->shaftViews) {
       if (!s) continue;
       ++r.shafts;
       // Read without creating the key: the report leaves the store as it was.
       const int stored = eng::Prefs::GetInt(Keys::WorkerAbility(s->index));
-      r.workerLevels.push_back(std::clamp(stored, 0, std::max(lastLevel, 0)));
+      r.workerLevels.push_back(up ? up->WorkerLevelIndex(stored) : stored);
       r.workers += static_cast<int>(s->workerPlayerViews.size());
       r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
     }

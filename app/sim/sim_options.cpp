@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <sstream>
 
 #include "content/pref_ranges.h"
+#include "platform/charconv.h"
 #include "platform/input.h"
 
 namespace sim {
@@ -179,7 +179,7 @@ std::string Quoted(std::string_view s) {
 const char* Usage() {
   return "usage: goldshaft-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] "
          "[--script FILE] [--autopilot] [--pref KEY=INT]... [--size WxH] [--report FILE] "
-         "[--help] [--version]";
+         "[--ads house|none] [--help] [--version]";
 }
 
 const char* Help() {
@@ -196,6 +196,7 @@ const char* Help() {
          "                   game keeps under KEY); may be repeated\n"
          "  --size WxH       the screen in pixels (default 540x960)\n"
          "  --report FILE    write the report there instead of to the standard output\n"
+         "  --ads NETWORK    the ad network: house (the game's own cards, default) or none\n"
          "  --help           this text\n"
          "  --version        the program's version\n"
          "\n"
@@ -232,8 +233,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       }
       continue;
     }
-    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",
-                                       "--script",   "--pref",    "--report", "--size"};
+    static const char* kWithValue[] = {"--data-dir", "--seconds", "--fps",  "--seed", "--script",
+                                       "--pref",     "--report",  "--size", "--ads"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* o) { return arg == o; }) == std::end(kWithValue)) {
       error = "unknown option '" + Shown(arg) + "'";
@@ -289,6 +290,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.sizeGiven = true;
     } else if (arg == "--report") {
       out.reportPath = value;
+    } else if (arg == "--ads") {
+      if (value != "house" && value != "none") {
+        error = "--ads takes house or none, not " + shown;
+        return false;
+      }
+      out.ads = value;
     } else if (arg == "--pref") {
       size_t eq = value.find('=');
       long long v;

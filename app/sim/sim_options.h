@@ -27,6 +27,7 @@ struct Options {
   std::string scriptPath;
   std::vector<PrefValue> prefs;   // --pref KEY=INT, in order
   std::string reportPath;         // empty: stdout
+  std::string ads = "house";      // the ad network: house or none
   int width = 540, height = 960;  // --size WxH: the screen, in pixels
   bool sizeGiven = false;
   bool autopilot = false;

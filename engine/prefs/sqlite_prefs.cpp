@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/prefs/sqlite_file.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -38,20 +39,6 @@ int BindText(sqlite3_stmt* st, int index, std::string_view s) {
   if (s.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
   return sqlite3_bind_text(st, index, s.data() ? s.data() : "", static_cast<int>(s.size()),
                            SQLITE_STATIC);
-}
-
-// Result codes that mean the file itself is damaged or not ours. Everything else (a journal that
-// cannot be created or opened, a read error, no space, no inodes) is the environment's, and the
-// file stays where it is.
-bool IsDamage(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // A write refused for want of space: the disk, the user's quota, or the file size limit.
@@ -124,7 +111,7 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   sqlite3* db = nullptr;
   auto fail = [&](int rc) {
     sqlite3_close_v2(db);
-    return present && IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
+    return present && sqlite_file::IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
   };
   // This connection is only ever used under the store's own mutex.
   if (OddSibling(file, why)) return fail(SQLITE_CANTOPEN);
@@ -188,40 +175,6 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   return OpenResult::kOk;
 }
 
-bool PathPresent(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Renames the file and its journal siblings to one unused "<name>.corrupt-<stamp>[-n]" family;
-// nothing is ever deleted. Returns the new name of the main file, or empty with *why.
-fs::path MoveAside(const fs::path& file, std::string* why) {
-  static constexpr const char* kSiblings[] = {"", "-wal", "-shm", "-journal"};
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string from = file.string();
-  const std::string base = from + ".corrupt-" + stamp;
-  for (int n = 0; n < 1000; ++n) {
-    const std::string to = n == 0 ? base : base + "-" + std::to_string(n);
-    bool taken = false;
-    for (const char* s : kSiblings) taken = taken || PathPresent(to + s);
-    if (taken) continue;
-    for (const char* s : kSiblings) {
-      if (!PathPresent(from + s)) continue;
-      if (std::rename((from + s).c_str(), (to + s).c_str()) != 0) {
-        *why = "cannot rename " + from + s + ": " + ErrnoText(errno);
-        return {};
-      }
-    }
-    return to;
-  }
-  *why = "every name for the moved file is taken";
-  return {};
-}
-
 }  // namespace
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error,
@@ -265,7 +218,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   OpenResult result = OpenDatabase(file, &db, &why);
   if (result == OpenResult::kDamaged) {
     std::string moveWhy;
-    const fs::path moved = MoveAside(file, &moveWhy);
+    const fs::path moved = sqlite_file::MoveAside(file, &moveWhy);
     movedTo = moved;
     if (moved.empty()) {
       ::close(fd);
@@ -466,13 +419,12 @@ std::vector<SqlitePrefs::Entry> SqlitePrefs::Entries() {
       const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       std::string key(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
       if (sqlite3_column_int(st, 1) == kIntType) {
-        all.insert_or_assign(std::move(key), Value(std::in_place_type<int32_t>,
-                                                   sqlite3_column_int(st, 2)));
+        all.insert_or_assign(std::move(key),
+                             Value(std::in_place_type<int32_t>, sqlite3_column_int(st, 2)));
       } else {
         const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
-        all.insert_or_assign(std::move(key),
-                             Value(std::in_place_type<std::string>, t ? t : "",
-                                   t ? sqlite3_column_bytes(st, 3) : 0));
+        all.insert_or_assign(std::move(key), Value(std::in_place_type<std::string>, t ? t : "",
+                                                   t ? sqlite3_column_bytes(st, 3) : 0));
       }
     }
   }

@@ -69,6 +69,7 @@ class DrawList {
   void EndQuads(const Vec3& center, bool transparent, int sortingOrder = 0);
 
   size_t opaqueMeshes() const { return opaque_.size(); }
+  bool empty() const { return opaque_.empty() && transparent_.empty() && ordered_.empty(); }
   size_t transparentItems() const { return transparent_.size(); }
 
   struct Programs {

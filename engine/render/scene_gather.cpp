@@ -114,8 +114,11 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   const Vec3 camPos = ct.position();
   const Vec3 camRight = ct.right(), camUp = ct.up(), camForward = ct.forward();
 
+  const auto drawn = [&camera](const Component& c) {
+    return camera.DrawsLayer(c.gameObject().layer());
+  };
   for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!r->mesh || r->mesh->indices().empty()) continue;
+    if (!r->mesh || r->mesh->indices().empty() || !drawn(*r)) continue;
     const Material& mat = *r->sharedMaterial();
     if (mat.shader == Shader::Transparent && mat.color.w <= 0.0f) continue;
     const GpuMesh* g = meshes.Get(r->mesh, &Describe);
@@ -132,7 +135,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   }
 
   for (const SpriteRenderer* s : SpriteRenderer::All()) {
-    if (s->color.w <= 0.0f) continue;
+    if (s->color.w <= 0.0f || !drawn(*s)) continue;
     const Transform& t = s->transform();
     Vec3 right, up;
     if (s->billboard) {
@@ -158,7 +161,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
 
   for (const LineRenderer* l : LineRenderer::All()) {
     const size_t n = l->positionCount();
-    if (n < 2 || l->color.w <= 0.0f || l->width <= 0.0f) continue;
+    if (n < 2 || l->color.w <= 0.0f || l->width <= 0.0f || !drawn(*l)) continue;
     const bool transparent = l->color.w < 1.0f;
     list.BeginQuads();
     Vec3 sum(0.0f);
@@ -180,13 +183,14 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   }
 
   for (const TextMesh* t : TextMesh::All()) {
+    if (!drawn(*t)) continue;
     AddText(list, *t, camRight, camUp);
     ++objects;
   }
 
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     const auto& particles = ps->particles();
-    if (particles.empty() || !ps->renderer.enabled) continue;
+    if (particles.empty() || !ps->renderer.enabled || !drawn(*ps)) continue;
     const Mat4 toWorld = ps->particleToWorld();
     const ParticleSystem::RendererModule& rm = ps->renderer;
     const QuadMode mode = rm.sprite                                    ? kQuadSprite
@@ -230,6 +234,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   for (const UIDrawList& ui : canvases) {
     if (ui.renderMode != RenderMode::WorldSpace || ui.vertices.empty()) continue;
     const Canvas* canvas = ui.canvas.get();
+    if (canvas && !drawn(*canvas)) continue;
     list.BeginQuads();
     AppendUIList(list.quads(), ui);
     list.EndQuads(canvas ? canvas->transform().position() : Vec3(0.0f), true, ui.sortingOrder);

@@ -2,7 +2,6 @@
 // and the pending work of the frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/context.h"
+#include "platform/coroutine.h"
 #include "platform/engine.h"
 
 namespace eng {

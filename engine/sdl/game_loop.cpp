@@ -1,12 +1,16 @@
-// The desktop main loop.
+// The game's main loop: a blocking loop on the desktop, the page's animation frames in a browser.
 #include "engine/sdl/game_loop.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/render/renderer.h"
@@ -14,6 +18,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "platform/app.h"
 #include "platform/camera.h"
+#include "platform/charconv.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -39,6 +44,32 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(f);
 }
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: it calls back once per animation frame, at the display's
+// rate. A lower target frame rate skips animation frames, with some slack for their jitter.
+// Coroutine resumption needs wasm tail calls, which rule out Asyncify and so a blocking loop.
+struct WebLoop {
+  std::function<bool()> frame;
+  double last = 0.0;
+
+  static void Tick(void* self) {
+    WebLoop& loop = *static_cast<WebLoop*>(self);
+    const int fps = Time::targetFrameRate();
+    const double now = emscripten_get_now();
+    if (fps > 0 && loop.last > 0.0 && now - loop.last < 1000.0 / fps - 2.0) return;
+    loop.last = now;
+    if (!loop.frame()) {
+      emscripten_cancel_main_loop();
+      Log("the game has stopped");
+    }
+    // The page saves the data directory to the browser's storage when anything in it changed.
+    EM_ASM({
+      if (Module.goldshaftAfterFrame) Module.goldshaftAfterFrame();
+    });
+  }
+};
+#endif
 
 // Sleeps out what is left of a frame at `fps` frames per second since the previous call. Measured
 // from the last frame's start, not on a fixed schedule, so when vsync already paces the frames
@@ -193,12 +224,12 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   bool screenshotRequested = false;
   bool screenshotDone = false;
   bool screenshotFailed = false;
-  FramePacer pacer;
   uint64_t last = SDL_GetPerformanceCounter();
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  bool running = true;
   int64_t frames = 0;
-  while (running) {
+  // One frame; false when the game should stop.
+  auto frame = [&]() -> bool {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
@@ -241,6 +272,16 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     if (Application::quitRequested()) running = false;
     if (screenshotDone && options.quitAfterScreenshot) running = false;
     if (options.maxFrames > 0 && frames >= options.maxFrames) running = false;
+    return running;
+  };
+
+#ifdef __EMSCRIPTEN__
+  // Does not return: the page calls the loop until it closes, and everything here stays alive.
+  WebLoop web{frame};
+  emscripten_set_main_loop_arg(&WebLoop::Tick, &web, 0, 1);
+#endif
+  FramePacer pacer;
+  while (frame()) {
     // Vsync paces visible frames; a target below the display's rate, an offscreen or minimised
     // window, or no vsync sleep to the target (60 when the game sets none).
     int fps = Time::targetFrameRate();

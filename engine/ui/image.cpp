@@ -49,7 +49,8 @@ void SpriteUv(const Sprite* s, Vec2& mn, Vec2& mx) {
     mx = s->uvMax;
     return;
   }
-  static const Sprite* white = Sprites::Get("white");
+  // Looked up each time: the atlas belongs to the running engine ("white" is its first sprite).
+  const Sprite* white = Sprites::Get("white");
   if (white) {
     Vec2 c = (white->uvMin + white->uvMax) * 0.5f;
     mn = mx = c;

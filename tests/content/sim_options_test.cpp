@@ -15,7 +15,7 @@ TEST(SimOptions, AcceptsEveryOption) {
   sim::Options o;
   std::string err;
   ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
-                     "s.txt", "--pref", "shaftIndex=50", "--pref", "Marker=-3", "--autopilot",
+                     "s.txt", "--pref", "shaftIndex=50", "--pref", "Marker=-3", "--autopilot", "--ads", "none",
                      "--report", "r.json", "--size", "720x1280"},
                     o, err))
       << err;
@@ -29,6 +29,7 @@ TEST(SimOptions, AcceptsEveryOption) {
   EXPECT_EQ(o.prefs[1].key, "Marker");  // a key the game does not keep takes any number
   EXPECT_EQ(o.prefs[1].number, -3);
   EXPECT_TRUE(o.autopilot);
+  EXPECT_EQ(o.ads, "none");
   EXPECT_TRUE(o.seedGiven);
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
@@ -59,6 +60,7 @@ TEST(SimOptions, RefusesBadInput) {
                                        {"--report="},
                                        {"--data-dir", ""},
                                        {"--version=1"},
+                                       {"--ads", "elsewhere"},
                                        {"--size", "540"},
                                        {"--size", "540x"},
                                        {"--size", "8x960"},

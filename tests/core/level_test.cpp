@@ -7,6 +7,7 @@
 #include "core/level_controller.h"
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
+#include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/support/game_scope.h"
@@ -60,6 +61,11 @@ TEST_F(LevelTest, FirstControllerIsTheLocator) {
 // The finish report carries the seconds played on the engine's real-time clock, so a headless
 // run reports the same figure every time; a pause (time scale 0) still counts.
 TEST_F(LevelTest, FinishReportsTheSecondsPlayedOnTheEngineClock) {
+  eng::MemoryAnalyticsSdk analytics;
+  eng::AnalyticsSdk::Install(&analytics);
+  struct Restore {
+    ~Restore() { eng::AnalyticsSdk::Install(nullptr); }
+  } restore;
   runner.Run(3.0);  // before play: not counted
   game->DoPlay();
   runner.Run(10.0);
@@ -67,6 +73,9 @@ TEST_F(LevelTest, FinishReportsTheSecondsPlayedOnTheEngineClock) {
   runner.Step(150);  // 2.5 s paused
   eng::Time::SetTimeScale(1.0f);
   game->DoGameOver(true, false);
-  EXPECT_NE(eng::RecentLog(5).find("analytics: level_finish 0 win 12s"), std::string::npos)
-      << eng::RecentLog(5);
+  const eng::EventValue* time = nullptr;
+  for (const auto& e : analytics.sent())
+    if (e.name == "level_finish") time = e.params.Find("time");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(std::get<int32_t>(*time), 12);
 }

@@ -63,4 +63,34 @@ TEST_F(ShaftPurchase, ABoughtShaftIsOpenAtOnceAndTheMinerDigsInIt) {
   EXPECT_TRUE(Shaft(2).newShaftButton->activeSelf());
 }
 
+// A damaged store with a shaft index below 0 still offers the next shaft, and buying it goes on
+// from the starting shaft.
+TEST_F(ShaftPurchase, AStoredIndexBelowZeroStillOffersTheNextShaft) {
+  eng::Prefs::SetInt(Keys::shaftIndex, -7);
+  Start();
+  Run(1.0);
+  ASSERT_TRUE(TapButton("NEW SHAFT"));
+  Run(0.1);
+  EXPECT_EQ(eng::Prefs::GetInt(Keys::shaftIndex), 1);
+  ASSERT_EQ(Level().shaftViews.size(), 2u);
+  EXPECT_EQ(Shaft(1).index, 1);
+  EXPECT_TRUE(ClimbDownTo(1));
+}
+
+// The WORKERS board on the screen reads the level the shaft works at, also from a stored level
+// outside the table.
+TEST_F(ShaftPurchase, TheBoardShowsTheWorkerLevelInUse) {
+  const int levels = static_cast<int>(content::tuning::WorkerAbilities().size());
+  for (auto [stored, shown] : {std::pair{2, 3}, std::pair{99, levels}, std::pair{-3, 1}}) {
+    SCOPED_TRACE(stored);
+    eng::Prefs::SetInt(Keys::WorkerAbility(0), stored);
+    Start();
+    Run(0.2);
+    const std::vector<sim::ScreenButton> buttons = sim::ClickableButtons();
+    const sim::ScreenButton* board = sim::FindButton(buttons, "WORKERS");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->labels, (std::vector<std::string>{"WORKERS", std::to_string(shown)}));
+  }
+}
+
 }  // namespace e2e

@@ -2,6 +2,8 @@
 // the price, and the worker level-up badge against the balance.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/store_manager.h"
 #include "tests/mine/mine_fixture.h"
 #include "tests/support/commit_log.h"
@@ -55,6 +57,27 @@ TEST_F(ShaftPurchaseTest, BoughtShaftsAreRebuiltOneUnderTheOther) {
   EXPECT_TRUE(Shown(Shaft(3)->newShaftButton));
   EXPECT_TRUE(Shown(Shaft(3)->bottomSoil));
   EXPECT_EQ(Button(3).text1->text(), "250");  // past the table: the last price
+}
+
+TEST_F(ShaftPurchaseTest, AStoredIndexBelowZeroReadsAsZero) {
+  for (int stored : {-1, -50, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(stored);
+    runner.engine().Clear();
+    Prefs::SetInt(Keys::shaftIndex, stored);
+    Build();
+    ASSERT_EQ(level->shaftViews.size(), 1u);
+    EXPECT_TRUE(Shown(Shaft(0)->bottomSoil));
+    EXPECT_TRUE(Shown(Shaft(0)->newShaftButton));
+    EXPECT_EQ(Button(0).text1->text(), "100");
+    SetBalance(100);
+    Button(0).AddNewShaft();
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(Prefs::GetInt(Keys::shaftIndex), 1);
+    ASSERT_EQ(level->shaftViews.size(), 2u);
+    EXPECT_EQ(Shaft(1)->index, 1);
+    EXPECT_NEAR(Shaft(1)->transform().localPosition().y, minetest::kStartShaftY - 5.3f, 1e-4);
+    EXPECT_TRUE(Shown(Shaft(1)->newShaftButton));
+  }
 }
 
 TEST_F(ShaftPurchaseTest, PriceIndexIsClampedToTheTable) {
