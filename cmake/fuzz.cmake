@@ -2,7 +2,8 @@
 #   Every build with tests: fuzz_<name>_check runs the seed corpus and the saved findings
 #   (fuzz/corpus/<name>, fuzz/regressions/<name>) through the target as the test fuzz/<name>.
 #   -DGS_FUZZ=ON with clang (scripts/fuzz): fuzz_<name> is the libFuzzer program.
-set(GS_FUZZ_TARGETS script_parser:gs_sim options:gs_sim numbers:gs_game scene_store:gs_sim)
+set(GS_FUZZ_TARGETS script_parser:gs_sim options:gs_sim numbers:gs_game time_stamp:gs_game
+                    scene_store:gs_sim)
 
 foreach(entry ${GS_FUZZ_TARGETS})
   string(REPLACE ":" ";" parts ${entry})

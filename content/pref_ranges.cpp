@@ -37,6 +37,12 @@ std::vector<PrefKey> BuildKeys() {
   number(Keys::ALREADY_RATED, 0, 1);
   number(Keys::CS_IS_LOGGED_IN, 0, 1);
   number(Keys::isSound, 0, 1);
+  number(Keys::level_count, 0, kMaxInt);
+  number(Keys::FIRST_TIME_OFFER, 0, 1);
+  number("incentive_is_liked", 0, 1);
+  // When the daily offer and the rating prompt were last shown: time stamps as text.
+  text(Keys::DAILY_OFFER_TIME);
+  text(Keys::DAILY_RATE_TIME);
   // Owned items: 1 once bought or granted.
   for (const std::string& id : PurchaseManager::kStartingItems) number(id, 0, 1);
   for (const char* slot : {Keys::Axe, Keys::Bag, Keys::Lift}) {
