@@ -36,6 +36,7 @@
 #include "platform/ui.h"
 #include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
+#include "ui/store_notice.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
@@ -140,6 +141,7 @@ void BuildScene0() {
   up.maxAxeNumber = static_cast<int>(tuning::Axes().size());
   up.maxBagNumber = static_cast<int>(tuning::Bags().size());
   up.maxLifts = static_cast<int>(tuning::Lifts().size());
+  up.maxShafts = tuning::kMaxShafts;
   c.upgradeController = &up;
   EffectController& effects = Child<EffectController>(lt, "EffectController");
   ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");
@@ -257,5 +259,7 @@ void BuildScene0() {
   // The screens around the mine, and the navigator that loads scenes behind its overlay.
   BuildShell(hudObj);
   BuildNavigation();
+  // What the preference store has to tell the player (a full disk, a saved game set aside).
+  look::Node("StoreNotice", nullptr).AddComponent<StoreNotice>();
 }
 }  // namespace content

@@ -28,6 +28,8 @@ const std::vector<WorkerAbilityInfoView>& WorkerAbilities();
 // Element n: price of shaft n (element 0, the starting shaft, is never charged); past the end
 // every shaft costs the last price.
 const std::vector<int>& ShaftPrices();
+// The deepest shaft a player can buy (at the last price, about 2.2 billion coins in all).
+inline constexpr int kMaxShafts = 1000;
 
 // One level of an axe, bag or lift: what it holds or yields, and its price in coins (level 1
 // is the starting item and free).

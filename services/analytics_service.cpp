@@ -1,5 +1,6 @@
 #include "services/analytics_service.h"
 
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "core/level_controller.h"
 #include "platform/app.h"
@@ -34,7 +35,8 @@ void AnalyticsService::Technical(const std::string& stepName) {
 }
 
 void AnalyticsService::LevelStart(const std::string& levelName, bool levelRandom) {
-  const int32_t count = Prefs::GetInt(Keys::level_count) + 1;
+  // Held at the end of the range: a stored count one short of wrapping must not wrap.
+  const int32_t count = SaturatingAdd(Prefs::GetInt(Keys::level_count), 1);
   Prefs::SetInt(Keys::level_count, count);
   Log("analytics_service: LevelStart: levelName: ", levelName,
       " level_random: ", TrueFalse(levelRandom), " count ", count);

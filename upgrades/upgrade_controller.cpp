@@ -29,14 +29,18 @@ void Show(ShaftView* shaft, Ref<GameObject> ShaftView::*part, bool on) {
 
 int UpgradeController::StoredShaftIndex() { return std::max(Keys::GetIntCreating(shaft_index), 0); }
 
+int UpgradeController::GetShaftCount() const {
+  return std::min(StoredShaftIndex(), std::max(maxShafts, 0));
+}
+
 void UpgradeController::InitialiseAllShaft() {
-  const int n = StoredShaftIndex();
+  const int n = GetShaftCount();
   for (int i = 1; i <= n; ++i) AddNewShaft(i);
   LevelView* level = mine::Level();
   if (!level) return;
   ShaftView* deepest = ShaftAt(*level, n);
   Show(deepest, &ShaftView::bottomSoil, true);
-  Show(deepest, &ShaftView::newShaftButton, true);
+  Show(deepest, &ShaftView::newShaftButton, n < maxShafts);
 }
 
 int UpgradeController::PriceAt(int shaft) const {
@@ -46,18 +50,22 @@ int UpgradeController::PriceAt(int shaft) const {
 }
 
 void UpgradeController::AddNewShaft() {
-  const int n = StoredShaftIndex();
-  if (shaftPrices.empty()) return;
+  const int n = GetShaftCount();
+  if (shaftPrices.empty() || n >= maxShafts) return;
   const int price = PriceAt(n + 1);
   if (StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) < price) return;
-  StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
-  Prefs::SetInt(shaft_index, n + 1);
+  {
+    // The price and the new count in one change of the store: a crash in between loses neither.
+    PrefTransaction purchase;
+    StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
+    Prefs::SetInt(shaft_index, n + 1);
+  }
   AddNewShaft(n + 1);
   LevelView* level = mine::Level();
   if (!level) return;
   Show(ShaftAt(*level, n + 1), &ShaftView::bottomSoil, true);
   Show(ShaftAt(*level, n), &ShaftView::newShaftButton, false);
-  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, true);
+  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, n + 1 < maxShafts);
 }
 
 ShaftView* UpgradeController::AddNewShaft(int index) {

@@ -29,6 +29,9 @@ class UpgradeController : public eng::Component {
   int maxBagNumber = 1;
   int maxAxeNumber = 1;
   int maxLifts = 1;
+  // The deepest shaft a player can own: the new-shaft button stops there, and a stored count
+  // beyond it (no version of the game writes one) builds only this many.
+  int maxShafts = 1000;
 
   // Builds shafts 1 ... "shaftIndex"; called once by the level view when it wakes.
   void InitialiseAllShaft();
@@ -42,6 +45,8 @@ class UpgradeController : public eng::Component {
   // The level index in use for a stored worker level: clamped into the ability table (0 when
   // the table is empty). The rules, the board and the badge all go by it.
   int WorkerLevelIndex(int stored) const;
+  // The stored number of bought shafts, held to 0 ... maxShafts.
+  int GetShaftCount() const;
   // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
   void UpdateLift();
 

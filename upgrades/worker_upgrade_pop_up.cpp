@@ -124,9 +124,13 @@ void WorkerUpgradePopUp::Upgrade() {
   if (AtTop() || !shaftView || table.empty()) return;
   const int price = browsedAbilityView.price;
   if (upgrades::CoinBalance() < price) return;
-  StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
   ShaftView& shaft = *shaftView;
-  Prefs::SetInt(Keys::WorkerAbility(shaft.index), browseAbilityIndex);
+  {
+    // The price and the new level in one change of the store: a crash in between loses neither.
+    PrefTransaction purchase;
+    StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
+    Prefs::SetInt(Keys::WorkerAbility(shaft.index), browseAbilityIndex);
+  }
   shaft.Upgrade(table[static_cast<size_t>(browseAbilityIndex)]);
   upgrades::PlayConfetti();
   ReadLevels();

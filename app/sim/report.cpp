@@ -28,18 +28,6 @@
 
 namespace sim {
 
-FrameCost Summarise(std::vector<double> ms) {
-  FrameCost c;
-  if (ms.empty()) return c;
-  std::sort(ms.begin(), ms.end());
-  c.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  const size_t n = ms.size();
-  c.medianMs = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
-  c.p99Ms = ms[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
-  c.maxMs = ms.back();
-  return c;
-}
-
 std::string ShownScreen() {
   switch (eng::SceneManager::activeSceneIndex()) {
     case 1:
@@ -111,8 +99,21 @@ Report Collect(const Session& session) {
   r.score = ScoreManager::score;
   r.bestScore = ScoreManager::GetBestScore();
   r.sound = SoundManager::isSound;
-  r.cpu = Summarise(session.frameCpuMs());
+  r.cpu = session.frameCosts().Summary();
   return r;
+}
+
+TimelinePoint PointOf(const Report& r) {
+  TimelinePoint p;
+  p.minute = std::round(r.seconds / 60.0 * 1000.0) / 1000.0;
+  p.coins = r.coins;
+  p.coinsEarned = r.coinsEarned;
+  p.shafts = r.shafts;
+  p.workers = r.workers;
+  p.axe = r.axe;
+  p.bag = r.bag;
+  p.lift = r.lift;
+  return p;
 }
 
 std::string ToJson(const Report& r) {
@@ -158,6 +159,15 @@ std::string ToJson(const Report& r) {
                        {"center", {round4(b.center.x), round4(b.center.y)}},
                        {"size", {round4(b.size.x), round4(b.size.y)}}});
   j["buttons"] = buttons;
+  json timeline = json::array();
+  for (const TimelinePoint& p : r.timeline)
+    timeline.push_back({{"minute", p.minute},
+                        {"coins", p.coins},
+                        {"coinsEarned", p.coinsEarned},
+                        {"shafts", p.shafts},
+                        {"workers", p.workers},
+                        {"items", {{"axe", p.axe}, {"bag", p.bag}, {"lift", p.lift}}}});
+  j["timeline"] = timeline;
   j["cpuPerFrameMs"] = {{"mean", round4(r.cpu.meanMs)},
                         {"median", round4(r.cpu.medianMs)},
                         {"p99", round4(r.cpu.p99Ms)},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/frame_costs.h"
 #include "app/sim/screen_buttons.h"
 #include "platform/math.h"
 
@@ -13,10 +14,15 @@ namespace sim {
 
 class Session;
 
-struct FrameCost {
-  double meanMs = 0, medianMs = 0, p99Ms = 0, maxMs = 0;
+// The state of play at one moment of a long run.
+struct TimelinePoint {
+  double minute = 0;  // simulated minutes since the start
+  int coins = 0;
+  int64_t coinsEarned = 0;
+  int shafts = 0;
+  int workers = 0;
+  std::string axe, bag, lift;
 };
-FrameCost Summarise(std::vector<double> frameMs);
 
 struct Report {
   double seconds = 0;
@@ -47,10 +53,13 @@ struct Report {
   int score = 0, bestScore = 0;
   bool sound = true;  // the sound switch
   FrameCost cpu;
+  std::vector<TimelinePoint> timeline;  // every simulated minute, filled in by the program
 };
 
 // What the player is looking at now (see Report::screen); "" before a scene is loaded.
 std::string ShownScreen();
+// The timeline's entry for the moment `report` describes.
+TimelinePoint PointOf(const Report& report);
 
 // Reads the loaded scene and the session's counters.
 Report Collect(const Session& session);

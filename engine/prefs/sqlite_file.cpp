@@ -23,8 +23,6 @@ bool IsDamage(int resultCode) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
       return true;
     default:
       return false;

@@ -8,7 +8,9 @@
 
 namespace eng::sqlite_file {
 
-// Result codes that mean the file itself cannot be used, as opposed to a busy or full system.
+// Result codes that mean the file itself is damaged or not a store of ours. Everything else (a
+// journal that cannot be created or opened, a read error, no space, no inodes) is the
+// environment's, and the file stays where it is.
 bool IsDamage(int resultCode);
 
 // Renames the file and its journal siblings (-wal, -shm, -journal) to one unused

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,8 @@
 namespace eng::sdl {
 
 namespace {
+constexpr double kMaxAfter = 86400.0;  // a day: longer waits are mistakes, and never end
+
 bool ParseNumber(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
@@ -113,8 +116,10 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // The next argument, unless there is none or it is an option itself ("--screenshot
+    // --no-audio" is a forgotten file name, not a file called "--no-audio").
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
       return true;
     };
@@ -124,7 +129,8 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       screenshotPath = v;
     } else if (a == "--after") {
       double s = 0.0;
-      if (!value(v) || !ParseNumber(v, s) || s < 0.0) return fail("--after needs seconds >= 0");
+      if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0.0 || s > kMaxAfter)
+        return fail("--after needs seconds from 0 to 86400");
       screenshotAfter = s;
     } else if (a == "--size") {
       int64_t w = 0, h = 0;
@@ -166,13 +172,15 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   std::unique_ptr<Window> window = Window::Open(wo, &error, &why);
   if (!window) {
     if (error == WindowError::NoDisplay) {
-      std::fprintf(stderr, "%s\n", Window::NoDisplayMessage());
-      Log("window: ", why);
+      // One line on stderr; there is no log file, since no player files are opened without one.
+      std::fprintf(stderr, "%s (%s)\n", Window::NoDisplayMessage(), why.c_str());
       return kExitNoDisplay;
     }
     std::fprintf(stderr, "cannot start the renderer: %s\n", why.c_str());
     return kExitFailure;
   }
+  if (options.onWindowOpen)
+    if (const int status = options.onWindowOpen(); status != kExitOk) return status;
   Log("window: ", window->drawableWidth(), "x", window->drawableHeight(), " pixels, driver ",
       window->videoDriver(), window->vsync() ? ", vsync" : "");
 
@@ -188,13 +196,15 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
 
   // Pointers go to whichever event system is current when they arrive.
   PointerSink sink;
-  sink.down = [](int id, const Vec2& p) {
+  sink.down = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, true);
     if (EventSystem* es = EventSystem::current()) es->PointerDown(id, p);
   };
   sink.move = [](int id, const Vec2& p) {
     if (EventSystem* es = EventSystem::current()) es->PointerMove(id, p);
   };
-  sink.up = [](int id, const Vec2& p) {
+  sink.up = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, false);
     if (EventSystem* es = EventSystem::current()) es->PointerUp(id, p);
   };
   sink.cancel = [](int id) {
@@ -257,7 +267,9 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
         static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     FrameStats::Last().frameMs = dt * 1000.0f;
-    engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
+    const float frameSeconds = frames == 0 ? 1.0f / 60.0f : dt;
+    if (options.beforeFrame) options.beforeFrame(frameSeconds);
+    engine.Frame(frameSeconds);
     ++frames;
     if (renderModule.visible) window->Swap();
     // The first frame plays nothing: the device opens once it is on the screen.

@@ -29,13 +29,23 @@ struct GameLoopOptions {
   bool printFirstFrame = false;
   // Called once the first frame is on the screen: work the first frame does not need.
   std::function<void()> onFirstFrame;
+  // Runs as soon as the window is open, before anything else: a program opens the player's files
+  // here, so that a run with no display to show a window on touches none of them. A status other
+  // than kExitOk ends the loop with it.
+  std::function<int()> onWindowOpen;
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
+  // Sees every press and release of a pointer (the mouse or a finger) as it goes to the UI, in
+  // screen pixels from the bottom left.
+  std::function<void(int pointer, const Vec2& position, bool down)> onPointer;
+  // Runs before each frame, once its input has been fed, with the length the frame will have.
+  std::function<void(float frameSeconds)> beforeFrame;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
   //   --no-msaa  --stats
-  // False, with a message in `error`, on a missing or malformed value.
+  // False, with a message in `error`, on a missing or malformed value (another option where a
+  // value belongs counts as missing).
   bool ParseArgs(std::vector<std::string>& args, std::string* error);
   static const char* Usage();
 };

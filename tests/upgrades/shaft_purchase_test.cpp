@@ -6,6 +6,7 @@
 
 #include "core/store_manager.h"
 #include "tests/mine/mine_fixture.h"
+#include "tests/support/commit_log.h"
 
 using namespace eng;
 using minetest::MineFixture;
@@ -117,6 +118,18 @@ TEST_F(ShaftPurchaseTest, ExactlyThePriceBuysOneCoinLessDoesNot) {
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 250);  // follows every balance change
   EXPECT_TRUE(Shown(Button(1).activeButton));
   EXPECT_FALSE(Shown(Button(1).inactiveButton));
+}
+
+// A crash between the debit and the new count would lose the price: they are one change.
+TEST_F(ShaftPurchaseTest, ThePriceAndTheNewCountAreOneChangeOfTheStore) {
+  Build();
+  SetBalance(150);
+  gstest::CommitLog log(store);
+  PrefStoreScope scope(log);
+  Button(0).AddNewShaft();
+  EXPECT_EQ(log.changes,
+            (std::vector<std::vector<std::string>>{{Keys::VIRTUAL_CURRENCY, Keys::shaftIndex}}));
+  EXPECT_EQ(Balance(), 50);
 }
 
 TEST_F(ShaftPurchaseTest, LevelUpBadgeShowsWhenTheNextLevelIsAffordable) {

@@ -9,6 +9,7 @@
 #include "core/store_manager.h"
 #include "mine/player_controller.h"
 #include "tests/mine/mine_fixture.h"
+#include "tests/support/commit_log.h"
 #include "upgrades/player_upgrade_pop_up_view.h"
 #include "upgrades/skin_update_view.h"
 #include "upgrades/worker_upgrade_pop_up.h"
@@ -155,6 +156,22 @@ TEST_F(WorkerPopUpTest, ASkipCostsTheBrowsedPriceAndAnEqualBalanceBuys) {
     EXPECT_EQ(w->miningSpeed, 2);
     EXPECT_EQ(w->playerView->bagView->capacity, 20.0f);
   }
+}
+
+// A crash between the debit and the new level would lose the price: they are one change.
+TEST_F(WorkerPopUpTest, ThePriceAndTheNewLevelAreOneChangeOfTheStore) {
+  Build();
+  BuildPopUp();
+  popUp->Open(*Shaft(0));
+  SetBalance(5000);
+  popUp->Prev();
+  popUp->Next();
+  gstest::CommitLog log(store);
+  PrefStoreScope scope(log);
+  popUp->Upgrade();
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.front(),
+            (std::vector<std::string>{Keys::VIRTUAL_CURRENCY, Keys::WorkerAbility(0)}));
 }
 
 TEST_F(WorkerPopUpTest, TopLevelShowsMaxAndOffersNothing) {
