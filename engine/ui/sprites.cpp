@@ -307,15 +307,18 @@ struct Registry {
   }
   const SpriteAtlas& Painted() {
     Layout();
+    // Only the pixels change hands: the sprites handed out by Get stay where they are.
+    auto takePixels = [this](SpriteAtlas&& from) {
+      atlas.width = from.width;
+      atlas.height = from.height;
+      atlas.rgba = std::move(from.rgba);
+      painted = true;
+    };
     if (painter.joinable()) {
       painter.join();
-      atlas = std::move(paintedAtlas);
-      painted = true;
+      takePixels(std::move(paintedAtlas));
     }
-    if (!painted) {
-      atlas = builder.Paint(std::move(atlas), PaintThreads());
-      painted = true;
-    }
+    if (!painted) takePixels(builder.Paint(SpriteAtlas(atlas), PaintThreads()));
     return atlas;
   }
   static int PaintThreads() {

@@ -28,6 +28,11 @@ class GameCli : public ::testing::Test {
   fs::path dir_;
 };
 
+// Drawn offscreen by Mesa. Its driver is unloaded before the game exits, so the leak checker of
+// sanitizer builds cannot tell the driver's own per-context leaks from ours by name: leak checking
+// is left to the in-process render tests, which keep the driver loaded.
+const std::map<std::string, std::optional<std::string>> kOffscreen = {
+    {"SDL_VIDEODRIVER", "offscreen"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"DISPLAY", std::nullopt},
     {"WAYLAND_DISPLAY", std::nullopt},
@@ -81,8 +86,7 @@ TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
 TEST_F(GameCli, AnOffscreenRunOpensThePlayersData) {
   const fs::path data = dir_ / "data";
   gstest::Outcome r =
-      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
-           {{"SDL_VIDEODRIVER", "offscreen"}});
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"}, kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(data / "goldshaft.log"));
@@ -95,7 +99,7 @@ TEST_F(GameCli, ARecordingOfTheGameReplaysInTheSimulator) {
   const fs::path recording = dir_ / "played.script";
   gstest::Outcome r = Game({"--data-dir", data.string(), "--record", recording.string(), "--frames",
                             "40", "--no-audio", "--no-msaa"},
-                           {{"SDL_VIDEODRIVER", "offscreen"}});
+                           kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string script = gstest::Slurp(recording);
   EXPECT_NE(script.find("0 seed "), std::string::npos) << script;
