@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "mine/bag_view.h"
 #include "mine/character_view.h"
+#include "mine/climb_view.h"
 #include "mine/player_view.h"
 #include "mine/self_player_view.h"
 #include "mine/tool_view.h"
@@ -235,6 +236,7 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   body.moveSpeed = tuning::kPlayerMoveSpeed;
   body.rotationSpeed = tuning::kPlayerRotationSpeed;
   body.hitDistance = tuning::kForwardRayLength;
+  if (body.climbView) body.climbView->catchDistance = tuning::kLadderCatchReach;
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
   HangItem(Keys::Axe, "Prefabs/Axe/", Paths::AxePrefix, rig.axeHolder->transform());
   HangItem(Keys::Bag, "Prefabs/Bags/", Paths::BagPrefix, rig.bagHolder->transform());

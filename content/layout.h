@@ -27,8 +27,10 @@ inline constexpr float kFront = 1.5f;
 // The ladder column: at the back wall, joining the surface and every shaft.
 inline constexpr float kLadderX = 0.6f;
 inline constexpr float kLadderHalfWidth = 0.5f;  // the column's hole in each floor
-inline constexpr float kLadderCatch = 1.2f;  // width of the ladder collider the forward ray finds
-inline constexpr float kLadderZ = -1.1f;     // the ladder's collider (Layers::Ladder)
+// Width of the ladder's collider, which the forward ray and the catch zone find: the column's hole
+// and a miner's width, so the miner catches it with any part of his body in front of it.
+inline constexpr float kLadderCatch = 2.0f * kLadderHalfWidth + 0.7f;
+inline constexpr float kLadderZ = -1.1f;  // the ladder's collider (Layers::Ladder)
 inline constexpr float kLadderHoleFront = -0.2f;
 inline constexpr float kClimbZ = -0.55f;         // where a climber hangs on the ladder
 inline const Vec3 kStepOff{-1.0f, 0.05f, 0.3f};  // where a climber steps off, shaft-local
