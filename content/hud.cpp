@@ -5,6 +5,7 @@
 #include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
+#include "mine/pad_tap.h"
 #include "mine/virtual_joystick.h"
 #include "platform/ui.h"
 #include "toolkit/screen_anchor.h"
@@ -65,6 +66,7 @@ HudParts BuildHud(GameObject& root) {
   RectTransform& boards = CreateUIObject("Boards", t);
   boards.Stretch();
   ScreenAnchor::layer = &boards.gameObject();
+  root.AddComponent<PadTap>().boards = &boards.gameObject();
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
   RectTransform& play = CreateUIObject("GamePlay", t);

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_gamepad.h"
 #include "engine/sdl/sdl_input.h"
 #include "platform/app.h"
 #include "platform/camera.h"
@@ -168,6 +169,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     if (EventSystem* es = EventSystem::current()) es->PointerScroll(id, p, wheel);
   };
   InputFeeder feeder(sink);
+  GamepadFeeder pads;
 
   // The game's audio system if it has one, else one of our own; without a device it stays silent.
   std::unique_ptr<AudioSystem> ownAudio;
@@ -194,7 +196,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3)
         renderer->showStats = !renderer->showStats;
-      feeder.Handle(e, *window);
+      if (!pads.Handle(e)) feeder.Handle(e, *window);
     }
     window->UpdateDrawableSize();
     if (window->drawableWidth() != Screen::width() || window->drawableHeight() != Screen::height())

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "core/constants.h"
+#include "core/store_manager.h"
 #include "mine/player_movement.h"
 #include "platform/animation.h"
+#include "platform/input.h"
 
 namespace L = content::layout;
 
@@ -70,6 +72,39 @@ TEST_F(Controls, LegsRestWhenRockBlocksTheWay) {
   Run(0.3);
   EXPECT_FALSE(move->blocked());
   EXPECT_GT(Player().anim->GetFloat(AnimationHash::RunSpeed), 0.5f);
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// A game controller: its stick walks the miner like the keys, "A" taps the board button nearest
+// him, and unplugging lets go of the stick.
+TEST_F(Controls, AGameControllerSteersAndTaps) {
+  Start();
+  eng::Input::SetPadConnected(true);
+  eng::Input::SetPadStick(eng::Vec2(-0.5f, 0.0f));  // half tilt toward the ladder
+  const float x0 = Pos().x;
+  Run(0.5);
+  EXPECT_GT(Pos().x, x0 + 0.5f);
+  eng::Input::SetPadStick(eng::Vec2(0.0f, -1.0f));
+  ASSERT_TRUE(Until([] { return Pos().y < FloorY(0) + 0.5f; }, 5.0));
+  eng::Input::SetPadStick(eng::Vec2(1.0f, 0.0f));
+  ASSERT_TRUE(Until([] { return !Player().climbing; }, 3.0));
+  eng::Input::SetPadConnected(false);
+  EXPECT_EQ(eng::Input::padStick(), eng::Vec2(0.0f));
+  const float x1 = Pos().x;
+  Run(0.5);
+  EXPECT_NEAR(Pos().x, x1, 0.3f) << "still walking after the controller went";
+  const int coins = StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY);
+  eng::Input::SetPadConnected(true);
+  eng::Input::SetPadButton(eng::PadButton::South, true);
+  Run(0.1);
+  eng::Input::SetPadButton(eng::PadButton::South, false);
+  Run(0.5);
+  EXPECT_LT(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY), coins)
+      << "the tap bought nothing at the board";
+  eng::Input::SetPadConnected(false);
 }
 
 }  // namespace e2e
