@@ -1,11 +1,17 @@
 // Goldshaft, the desktop game: opens the player's data, the window, and scene 0.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/product.h"
+#include "app/sim/scripted_input.h"
+#include "app/sim/sim_options.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -20,7 +26,7 @@ namespace {
 
 const char* kUsage =
     "usage: goldshaft [--data-dir DIR] [--fps N] [--screenshot FILE --after SECONDS] "
-    "[--size WxH] [--no-audio] [--stats]";
+    "[--size WxH] [--no-audio] [--stats] [--script FILE] [--pref KEY=INT]...";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "goldshaft: %s\n", message.c_str());
@@ -38,12 +44,31 @@ int main(int argc, char** argv) {
   eng::Application::SetIdentifier(app::kPackageIdentifier);
   std::string dataDirArg;
   int fps = 60;
+  std::vector<sim::Command> script;
+  std::vector<std::pair<std::string, int>> prefs;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps") && i + 1 >= args.size())
+    if ((a == "--data-dir" || a == "--fps" || a == "--script" || a == "--pref") &&
+        i + 1 >= args.size())
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
       dataDirArg = args[++i];
+    } else if (a == "--script") {
+      // The simulator's input scripts, played on the window (for screenshots of any place).
+      std::ifstream in(args[++i]);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!in || !sim::ParseScript(text.str(), script, error))
+        return Fail(in ? error : "cannot read the script " + args[i]);
+    } else if (a == "--pref") {
+      const std::string& kv = args[++i];
+      const size_t eq = kv.find('=');
+      int value = 0;
+      const char* end = kv.data() + kv.size();
+      if (eq == std::string::npos || eq == 0 ||
+          std::from_chars(kv.data() + eq + 1, end, value).ptr != end)
+        return Fail("--pref takes KEY=INT");
+      prefs.emplace_back(kv.substr(0, eq), value);
     } else if (a == "--fps") {
       try {
         size_t used = 0;
@@ -66,6 +91,7 @@ int main(int argc, char** argv) {
   if (!store) return Fail(error);
   eng::SetLogFile((dataDir / "goldshaft.log").string());
   eng::Prefs::Install(store.get());
+  for (const auto& [key, value] : prefs) eng::Prefs::SetInt(key, value);
   eng::LocalServices services(dataDir);
   eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
 
@@ -78,6 +104,8 @@ int main(int argc, char** argv) {
     eng::Time::SetTargetFrameRate(fps);
     content::RegisterAll();
     loop.onStart = [&engine] { engine.LoadSceneNow(0); };
+    sim::ScriptedInput input(script);
+    if (!script.empty()) loop.beforeFrame = [&input] { input.BeforeFrame(eng::Time::time()); };
     status = eng::sdl::RunGameLoop(engine, loop);
   }
   eng::Prefs::Install(nullptr);

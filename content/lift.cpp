@@ -110,6 +110,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   // The load gauge follows the cage's particle point; its bar floats above the roof.
   Canvas& canvas = look::WorldCanvas("LoadGauge", t, Vec3(0.0f), Vec2(260, 300), 0.01f);
   LiftGoldLoaderView& gauge = canvas.gameObject().AddComponent<LiftGoldLoaderView>();
+  gauge.offset = Vec3(0.0f, 0.0f, 1.2f);  // before the head's front posts and the shaft's rails
   RectTransform& bg = look::Rect("Bar", &canvas.transform(), Vec2(0, 130), Vec2(240, 70));
   look::Picture(bg, "panel", look::Hex(0x2b1d14, 0.85f));
   RectTransform& fill = look::Rect("Fill", &bg.transform(), Vec2(0, 0), Vec2(224, 54));

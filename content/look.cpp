@@ -1,5 +1,7 @@
 #include "content/look.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -77,7 +79,30 @@ TextMesh& Label(Transform* parent, std::string name, std::string text, Vec3 pos,
   t.characterSize = height;
   t.color = color;
   t.billboard = billboard;
+  Outline(t, height);
   return t;
+}
+
+float Luminance(const Color& c) {
+  auto lin = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float Contrast(const Color& a, const Color& b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void Outline(TextMesh& t, float lineHeight) {
+  t.outlineColor = Luminance(t.color) > 0.18f ? pal::ink : pal::white;
+  t.outlineWidth = 0.07f * lineHeight;
+}
+
+void Outline(Text& t) {
+  t.outlineColor = Luminance(t.color) > 0.18f ? pal::ink : pal::white;
+  t.outlineWidth = std::max(2.0f, 0.06f * t.fontSize);
 }
 
 Canvas& WorldCanvas(std::string name, Transform* parent, Vec3 pos, Vec2 size, float unit) {
@@ -118,6 +143,7 @@ Text& Caption(RectTransform& rt, std::string text, float fontSize, const Color& 
   t.horizontalOverflow = HorizontalWrapMode::Overflow;
   t.verticalOverflow = VerticalWrapMode::Overflow;
   t.raycastTarget = false;
+  Outline(t);
   return t;
 }
 

@@ -100,7 +100,16 @@ eng::GameObject& Piece(std::string name, eng::Transform* parent,
                        std::shared_ptr<eng::Material> material = nullptr, Vec3 pos = Vec3(0.0f),
                        Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f));
 
-// A 3-D label on its own child object, `height` world units per line, facing the camera.
+// Relative luminance of a display colour, and the contrast ratio of two (1 to 21).
+float Luminance(const Color& c);
+float Contrast(const Color& a, const Color& b);
+// A rim of dark ink around a light text (white around a dark one), sized to the text, so it
+// reads whatever is behind it.
+void Outline(eng::TextMesh& t, float lineHeight);
+void Outline(eng::Text& t);
+
+// A 3-D label on its own child object, `height` world units per line, facing the camera, with an
+// outline.
 eng::TextMesh& Label(eng::Transform* parent, std::string name, std::string text, Vec3 pos,
                      float height, const Color& color, bool billboard = false);
 
@@ -108,7 +117,7 @@ eng::TextMesh& Label(eng::Transform* parent, std::string name, std::string text,
 // camera, catching taps through the main camera.
 eng::Canvas& WorldCanvas(std::string name, eng::Transform* parent, Vec3 pos, Vec2 size,
                          float unit = 0.01f);
-// UI pieces: a rectangle with anchors at its parent's centre, an image, a text.
+// UI pieces: a rectangle with anchors at its parent's centre, an image, a text (outlined).
 eng::RectTransform& Rect(std::string name, eng::Transform* parent, Vec2 pos, Vec2 size);
 eng::Image& Picture(eng::RectTransform& rt, const char* sprite, const Color& color,
                     bool raycast = false);

@@ -198,6 +198,9 @@ void BuildScene0() {
   Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
   rig.offset = Vec3(0.0f, kFollowHeight, 0.0f);
   rig.maxOffset = 2.0f;
+  // At the surface the lift's head and the "UNLOAD" sign; in a shaft the rock face to the lift.
+  rig.topKeepInView = Vec2(L::kUnloadX - 1.6f, L::kLiftX + 1.0f);
+  rig.shaftKeepInView = Vec2(L::kRockFace, L::kLiftX + L::kLiftHalfWidth + 0.1f);
   GameObject& follow = look::Node("CamFollow", nullptr, L::kPlayerStart + rig.offset);
   GameObject& frame =
       look::Node("CamFrame", &follow.transform(), kTopPose.position, kTopPose.euler);

@@ -243,7 +243,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   AddBox(box, {0, 0.45f, 0}, {1.2f, 0.9f, 1.0f});
   AddBox(box, {0, 0.7f, 0.25f}, {1.5f, 1.4f, 2.6f}, true);
   TextMesh& boxTotal =
-      look::Label(&box.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
+      look::Label(&box.transform(), "Total", "0", {0, 0.42f, 0.56f}, 0.4f, pal::white);
   GoldEffectView& boxGold = BuildGoldFlight(box.transform(), {0, 0.9f, 0});
 
   GameObject& liftStop = look::Node("LiftStop", t, {L::kLiftX, 0, L::kLiftZ});

@@ -134,7 +134,7 @@ void Spot(Transform* parent, const char* name, float x, float z, const Color& c,
       look::Combine("Signpost", {Block({-0.05f, 0, -0.05f}, {0.05f, 1.5f, 0.05f}, pal::woodDark),
                                  Block({-0.6f, 1.2f, -0.04f}, {0.6f, 1.75f, 0.04f}, pal::wood)}),
       nullptr, Vec3(-0.95f, 0, 0.55f));
-  look::Label(&post.transform(), "Text", sign, Vec3(0, 1.48f, 0.06f), 0.3f, pal::ink);
+  look::Label(&post.transform(), "Text", sign, Vec3(0, 1.48f, 0.06f), 0.3f, pal::white);
 }
 
 std::shared_ptr<const Mesh> ScenerySkyline() {
@@ -185,17 +185,18 @@ std::shared_ptr<const Mesh> Clouds() {
 
 GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, const char* caption) {
   GameObject& hint = look::Node(name, parent, at);
-  GameObject& arrow = look::Node("Arrow", &hint.transform(), Vec3(0, 2.3f, 0));
+  // Low enough that the caption stays under a shaft's ceiling as the arrow bobs.
+  GameObject& arrow = look::Node("Arrow", &hint.transform(), Vec3(0, 2.0f, 0));
   SpriteRenderer& sprite = arrow.AddComponent<SpriteRenderer>();
   sprite.sprite = Sprites::Get("arrow_down");
   sprite.color = pal::gold;
   sprite.size = Vec2(0.8f);
   sprite.billboard = true;
-  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.75f, 0), 0.36f, pal::white, true);
+  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.65f, 0), 0.36f, pal::white, true);
   static const auto bob = [] {
     auto clip = std::make_shared<AnimationClip>("Bob", 1.0f, true);
     clip->AddCurve("Arrow", CurveProperty::LocalPosition,
-                   {{0.0f, {0, 2.3f, 0}}, {0.5f, {0, 2.6f, 0}}, {1.0f, {0, 2.3f, 0}}},
+                   {{0.0f, {0, 2.0f, 0}}, {0.5f, {0, 2.25f, 0}}, {1.0f, {0, 2.0f, 0}}},
                    CurveInterpolation::Smooth);
     return std::shared_ptr<const AnimationClip>(clip);
   }();

@@ -7,6 +7,7 @@
 #include "core/store_manager.h"
 #include "services/purchase_manager.h"
 #include "toolkit/dont_destroy.h"
+#include "toolkit/screen_anchor.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
 #include "ui/pop_up.h"
@@ -26,6 +27,7 @@ void ResetGameStatics() {
   PopUpState::playerUpgradeShown = false;
   PopUpState::liftUpgradeShown = false;
   SoundManager::isSound = true;
+  ScreenAnchor::topInset = 0.0f;
   Controller::self.reset();
   SoundManager::Instance.reset();
   UISound::Instance.reset();

@@ -32,7 +32,8 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
     currentValue += toolView->capacity;
     PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
     if (body && body->self) {
-      ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f),
+      // Beside the bag gauge over the miner's head (screen right), so it never covers it.
+      ShowPointPopUp(body->transform().position() + Vec3(-1.15f, 1.98f, 0.0f),
                      PooledEffect::PointPopUp,
                      "+" + CurrencyController::NumberFormat(WholeGold(toolView->capacity)));
     }

@@ -35,6 +35,8 @@ void SellingPointView::OnDisable() { readyToUnload_.Disconnect(); }
 
 void SellingPointView::OnReadyToUnload() {
   if (!tutorial || tutorial->activeSelf()) return;
+  // One hint at a time: a walk-through hint showing now keeps this one back.
+  if (TutorialController* guide = mine::Tutorial(); guide && guide->AnyHintShown()) return;
   if (TutorialController::GetTutorialCycleIndex() != 0) tutorial->SetActive(true);
 }
 

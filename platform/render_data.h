@@ -278,6 +278,10 @@ class TextMesh : public Component, public ColorTarget {
   float lineSpacing = 1.0f;
   bool billboard = false;
   int sortingOrder = 0;
+  // A rim of outlineColor around every glyph, outlineWidth world units wide (0: none), so a
+  // label reads against sky and rock alike.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
 
   ~TextMesh() override;
   float lineHeight() const { return characterSize * static_cast<float>(fontSize) * 0.1f; }

@@ -167,6 +167,10 @@ class RectTransform final : public Component {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets a screen of another shape than the reference: blend the width
+// and height ratios (matchWidthOrHeight), or take the smaller ratio so the whole reference area
+// fits on the screen (Expand), or the larger so it covers it (Shrink).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 // A surface that UI objects are drawn on. A root canvas (no canvas above it) is placed by its
 // render mode: an overlay covers the screen, a camera canvas stands planeDistance in front of its
@@ -188,6 +192,7 @@ class Canvas final : public UIBehaviour {
   // ratios to the reference in log space (0: match width, 1: match height).
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1080.0f, 1920.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize
 

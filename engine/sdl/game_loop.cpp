@@ -224,6 +224,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
         static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     FrameStats::Last().frameMs = dt * 1000.0f;
+    if (options.beforeFrame) options.beforeFrame();
     engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
     ++frames;
     if (renderModule.visible) window->Swap();

@@ -26,6 +26,8 @@ struct GameLoopOptions {
   int64_t maxFrames = 0;   // stop after this many frames (0: until quit)
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
+  // Runs before every frame (scripted input).
+  std::function<void()> beforeFrame;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync

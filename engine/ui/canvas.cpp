@@ -61,6 +61,8 @@ float Canvas::appliedScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   float rw = std::max(referenceResolution.x, 1.0f), rh = std::max(referenceResolution.y, 1.0f);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(w / rw, h / rh);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(w / rw, h / rh);
   float lw = std::log2(w / rw), lh = std::log2(h / rh);
   return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
 }
