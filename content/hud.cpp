@@ -91,10 +91,10 @@ HudParts BuildHud(GameObject& root) {
                          pal::white, "0", &goldPanel);
   // The caption on a plate of its own: it reads against sky and rock alike.
   RectTransform& plate =
-      look::Rect("CaptionPlate", &goldPanel->transform(), Vec2(0, -70), Vec2(220, 40));
+      look::Rect("CaptionPlate", &goldPanel->transform(), Vec2(0, -70), Vec2(240, 40));
   look::Picture(plate, "panel", look::Hex(0x2b1d14, 0.8f));
-  RectTransform& caption = look::Rect("Caption", &plate.transform(), Vec2(0, 0), Vec2(210, 36));
-  look::Caption(caption, "UNSOLD GOLD", 26, look::Hex(0xffe7b0));
+  RectTransform& caption = look::Rect("Caption", &plate.transform(), Vec2(0, 0), Vec2(228, 36));
+  look::Caption(caption, "UNSOLD GOLD", 25, look::Hex(0xffe7b0));
   return parts;
 }
 

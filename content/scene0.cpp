@@ -101,7 +101,7 @@ GoldLoaderView& BuildGauge() {
   fill.fillAmount = 0.0f;
   gauge.image = &fill;
   RectTransform& max = look::Rect("MAX", &canvas.transform(), Vec2(0, 42), Vec2(200, 50));
-  look::Caption(max, "MAX", 46, pal::red);
+  look::Caption(max, "MAX", 46, look::Hex(0xff6a4d));
   max.gameObject().SetActive(false);
   gauge.max = &max.gameObject();
   canvas.gameObject().SetActive(false);

@@ -266,12 +266,12 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   content.Stretch();
   follow.content = &content.gameObject();
   Transform* ui = &content.transform();
-  RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(300, 110));
+  RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(320, 110));
   look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.82f), true);
   panel.gameObject().AddComponent<Button>();
-  RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(160, 60));
-  look::Caption(cap, "WORKERS", 30, look::Hex(0xffe7b0));
-  RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(85, 0), Vec2(100, 80));
+  RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(190, 60));
+  look::Caption(cap, "WORKERS", 28, look::Hex(0xffe7b0));
+  RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(100, 0), Vec2(90, 80));
   Text& workerLevel = look::Caption(lvl, "1", 60, pal::gold);
   RectTransform& badge = look::Rect("LevelUp", &panel.transform(), Vec2(150, 55), Vec2(64, 64));
   look::Picture(badge, "circle", pal::green);
