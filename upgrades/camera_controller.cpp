@@ -48,8 +48,8 @@ float CameraController::KeepInView(float x, const Vec3& miner, bool top) {
   if (!boundsSet_) bounds_ = want, boundsSet_ = true;
   bounds_ += (want - bounds_) * Clamp01(Time::deltaTime() / kFieldOfViewEasing);
   x = std::clamp(x, bounds_.x, bounds_.y);
-  // The miner himself never leaves the picture.
-  const float reach = std::max(half - 1.2f, 0.0f);
+  // The miner never leaves the picture, nor the gauge and the pop-ups beside him.
+  const float reach = std::max(half - kMinerRoom, 0.0f);
   return std::clamp(x, miner.x - reach, miner.x + reach);
 }
 

@@ -114,6 +114,8 @@ TEST_P(ScreenFit, NothingAPlayerNeedsIsCut) {
   ASSERT_TRUE(WalkTo(L::kRockFace + 0.5f));
   Run(1.5);
   ExpectBoardsWhole("rock face");
+  for (float dx : {-0.8f, 0.8f})
+    EXPECT_TRUE(OnScreen(Pos() + Vec3(dx, 2.45f, 0))) << "the bag gauge at the rock face";
   ASSERT_TRUE(WalkTo(L::kBoxX - 1.0f));
   Run(1.5);
   ExpectBoardsWhole("box");
