@@ -81,6 +81,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   GameObject& base = look::Node("LiftBase", t);
   GameObject& cage = look::Node("Cage", &base.transform(), Vec3(0, startY, 0));
   GameObject& model = look::Piece("CageLook", &cage.transform(), CageOf(1));
+  look::Shadow(&cage.transform(), Vec2(2.4f, 2.4f), 0.45f, Vec3(0.15f, 0.02f, 0.45f));
   std::vector<Ref<GameObject>> stages = AddStages(model.transform());
   GameObject& shaftPose = look::Node("ShaftPosition", t);
   GameObject& sellPose = look::Node("SellPosition", t, Vec3(0.0f), Vec3(0, 90, 0));
@@ -128,6 +129,7 @@ void BuildLiftBody(GameObject& root, int level) {
   const auto& lifts = tuning::Lifts();
   const int i = std::clamp(level, 1, static_cast<int>(lifts.size())) - 1;
   GameObject& cage = look::Piece("Cage", &root.transform(), CageOf(level));
+  look::Shadow(&cage.transform(), Vec2(2.4f, 2.4f), 0.45f, Vec3(0.15f, 0.02f, 0.45f));
   std::vector<Ref<GameObject>> stages = AddStages(cage.transform());
   GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
   GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));

@@ -64,7 +64,8 @@ void RegisterSprites() {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(32.0f)) / 32.0f;
-        const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+        // Full in the middle half, then fading smoothly to the rim.
+        const float a = std::clamp(2.0f * (1.0f - d), 0.0f, 1.0f);
         px[static_cast<size_t>(y) * w + x] = Color(0.0f, 0.0f, 0.0f, a * a * (3.0f - 2.0f * a));
       }
   });

@@ -210,6 +210,9 @@ class SpriteRenderer : public Component, public ColorTarget {
   bool flipX = false;
   bool flipY = false;
   int sortingOrder = 0;  // higher draws later among transparent items at equal depth
+  // A decal lies on what is drawn under it (a soft shadow, darkening where surfaces meet): all
+  // decals blend over the opaque pass in one call, before anything else transparent.
+  bool decal = false;
 
   ~SpriteRenderer() override;
   Color GetColor() const override { return color; }

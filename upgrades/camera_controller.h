@@ -36,7 +36,7 @@ class CameraController : public eng::Component {
   static constexpr float kOffsetEasing = 0.8f;
   static constexpr float kFieldOfViewEasing = 0.3f;
   // World units kept in sight on either side of the miner: his gauge and its pop-ups.
-  static constexpr float kMinerRoom = 2.0f;
+  static constexpr float kMinerRoom = 1.65f;
 
   void Update() override;
   void LateUpdate() override;

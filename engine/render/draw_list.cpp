@@ -56,6 +56,7 @@ void DrawList::Clear() {
   transparent_.clear();
   transparentInstances_.clear();
   scratch_.clear();
+  decals_.clear();
   ordered_.clear();
   instances_.clear();
   order_ = 0;
@@ -111,6 +112,12 @@ void DrawList::EndQuads(const Vec3& center, bool transparent, int sortingOrder) 
                                          static_cast<uint32_t>(count), false});
 }
 
+void DrawList::EndDecals() {
+  decals_.insert(decals_.end(), scratch_.begin() + static_cast<ptrdiff_t>(quadStart_),
+                 scratch_.end());
+  scratch_.resize(quadStart_);
+}
+
 void DrawList::Prepare() {
   // Order everything first so each buffer is uploaded once.
   std::sort(opaque_.begin(), opaque_.end(),
@@ -124,6 +131,8 @@ void DrawList::Prepare() {
   instances_.reserve(opaque_.size() + transparentInstances_.size());
   for (const MeshItem& m : opaque_) instances_.push_back(m.instance);
   opaqueQuads_ = ordered_.size();
+  ordered_.insert(ordered_.end(), decals_.begin(), decals_.end());
+  decalQuads_ = decals_.size();
   runs_.clear();
   for (const TransparentItem& t : transparent_) {
     size_t first = t.mesh ? instances_.size() : ordered_.size();
@@ -189,6 +198,16 @@ void DrawList::Submit(const Programs& programs, PassCounters& counters) {
     use(programs.quad);
     cull(false, false);
     DrawQuads(0, opaqueQuads_, counters);
+  }
+  if (decalQuads_) {
+    use(programs.quad);
+    cull(false, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawQuads(opaqueQuads_, decalQuads_, counters);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
 
   // Transparent, back to front.

@@ -159,8 +159,11 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
     if (s->flipY) std::swap(uvMin.y, uvMax.y);
     list.BeginQuads();
     PushQuad(list.quads(), p - right - up, p + right - up, p + right + up, p - right + up, uvMin,
-             uvMax, s->color, s->sprite ? kQuadSprite : kQuadPlain);
-    list.EndQuads(p, true, s->sortingOrder);
+             uvMax, s->color, !s->sprite ? kQuadPlain : (s->decal ? kQuadFlatSprite : kQuadSprite));
+    if (s->decal)
+      list.EndDecals();
+    else
+      list.EndQuads(p, true, s->sortingOrder);
     ++objects;
   }
 
