@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/lift_sound.h"
 #include "content/gold_flight.h"
 #include "content/look.h"
 #include "content/tuning.h"
@@ -122,6 +123,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   RectTransform& label = look::Rect("Text", &bg.transform(), Vec2(0, 0), Vec2(240, 60));
   gauge.image = &img;
   gauge.text = &look::Caption(label, "0/0", 40, pal::white);
+  root.AddComponent<LiftSound>().lift = &lift;
   return lift;
 }
 
