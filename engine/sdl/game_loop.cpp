@@ -69,7 +69,9 @@ const char* GameLoopOptions::Usage() {
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
-         "  --stats             start with the statistics overlay on (F3 toggles it)\n";
+         "  --stats             start with the statistics overlay on (F3 toggles it)\n"
+         "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
+         "                      scale it up, the interface at full size (faster on CPUs)\n";
 }
 
 bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* error) {
@@ -114,6 +116,11 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.msaaSamples = 0;
     } else if (a == "--stats") {
       showStats = true;
+    } else if (a == "--render-scale") {
+      double s = 0.0;
+      if (!value(v) || !ParseNumber(v, s) || s < 0.25 || s > 1.0)
+        return fail("--render-scale needs a share from 0.25 to 1");
+      renderScale = static_cast<float>(s);
     } else {
       rest.push_back(a);
     }
@@ -147,6 +154,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     return kExitFailure;
   }
   renderer->showStats = options.showStats;
+  renderer->renderScale = options.renderScale;
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
