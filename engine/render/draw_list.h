@@ -1,7 +1,7 @@
 // One frame's 3-D work, gathered from the scene and then drawn in two passes: opaque meshes
-// instanced by mesh, opaque quads in one call, decals blended over them in one call; then
-// everything transparent back to front, with neighbouring items of the same mesh, or
-// neighbouring quads, merged into one call.
+// instanced by mesh (the batches nearest first), opaque quads in one call, decals blended over them
+// in one call; then everything transparent back to front, with neighbouring items of the same mesh,
+// or neighbouring quads, merged into one call.
 #pragma once
 
 #include <cstdint>
@@ -101,7 +101,17 @@ class DrawList {
     uint64_t key;  // pass, mirroring, mesh id, then insertion order
     const GpuMesh* mesh;
     Instance instance;
+    float nearest;  // view depth of the nearest point of its bounding sphere
   };
+  // One instanced draw of the opaque pass. Batches go nearest first, so the rasteriser can skip
+  // what they hide instead of shading it over and over.
+  struct OpaqueBatch {
+    const GpuMesh* mesh;
+    size_t first, count;  // instances
+    bool unlit, mirrored;
+    float nearest;
+  };
+  std::vector<OpaqueBatch> batches_;
   struct TransparentItem {
     float depth;
     int sortingOrder;

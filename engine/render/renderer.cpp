@@ -253,7 +253,16 @@ void Renderer::DrawFrame(int width, int height) {
   if (scaled) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m.width, m.height);
-    m.DrawSceneTarget(counters);
+    // A plain window takes a filtered copy; a multisampled one cannot, and gets a drawn quad.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples == 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    } else {
+      m.DrawSceneTarget(counters);
+    }
   }
 
   // Canvases and the overlay: pixels, bottom-left origin.
