@@ -135,7 +135,7 @@ void AddNoise(std::vector<float>& out, float start, float length, float cutoff, 
 }
 
 // Removes the mean, scales to `peak` and fades both ends to exact silence.
-eng::AudioClipPtr Master(std::string name, std::vector<float> s, float peak) {
+void Master(std::vector<float>& s, float peak) {
   double mean = 0.0;
   for (float v : s) mean += v;
   mean /= std::max<size_t>(1, s.size());
@@ -153,120 +153,141 @@ eng::AudioClipPtr Master(std::string name, std::vector<float> s, float peak) {
     if (fromEnd < out) g *= static_cast<float>(fromEnd) / out;
     s[i] *= g;
   }
+}
+
+// These samples, mastered to `peak` in place, as a clip.
+eng::AudioClipPtr Master(std::string name, std::vector<float> s, float peak) {
+  Master(s, peak);
   return eng::AudioClip::FromFloat(std::move(name), 1, SoundBank::kSampleRate, std::move(s));
 }
 
+// A sound of these notes, mastered to `peak`. Its length is known from the notes at once; the
+// samples are synthesised when first read (never, in a run that plays nothing aloud).
+eng::AudioClipPtr Clip(std::string name, std::vector<Note> notes, float peak) {
+  size_t frames = 0;
+  for (const Note& n : notes)
+    frames = std::max(frames, static_cast<size_t>(static_cast<int>(n.start * kRate) +
+                                                  static_cast<int>(n.length * kRate)));
+  return eng::AudioClip::Deferred(std::move(name), 1, SoundBank::kSampleRate,
+                                  static_cast<int64_t>(frames), [notes = std::move(notes), peak] {
+                                    std::vector<float> s;
+                                    for (const Note& n : notes) AddNote(s, n);
+                                    Master(s, peak);
+                                    return s;
+                                  });
+}
+
 eng::AudioClipPtr MakeClick() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // A soft wooden tick: a short body and a quieter bright top, both gone within 40 ms.
-  AddNote(s, {.length = 0.045f,
-              .freq = 1400.0f,
-              .attack = 0.0015f,
-              .release = 0.015f,
-              .partials = {{1.0f, 1.0f, 90.0f}, {2.1f, 0.25f, 160.0f}}});
-  AddNote(s, {.length = 0.045f,
-              .freq = 620.0f,
-              .amp = 0.5f,
-              .attack = 0.0015f,
-              .release = 0.015f,
-              .partials = {{1.0f, 1.0f, 70.0f}}});
-  return Master("click", std::move(s), 0.45f);
+  notes.push_back({.length = 0.045f,
+                   .freq = 1400.0f,
+                   .attack = 0.0015f,
+                   .release = 0.015f,
+                   .partials = {{1.0f, 1.0f, 90.0f}, {2.1f, 0.25f, 160.0f}}});
+  notes.push_back({.length = 0.045f,
+                   .freq = 620.0f,
+                   .amp = 0.5f,
+                   .attack = 0.0015f,
+                   .release = 0.015f,
+                   .partials = {{1.0f, 1.0f, 70.0f}}});
+  return Clip("click", std::move(notes), 0.45f);
 }
 
 eng::AudioClipPtr MakeCoin() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // The classic two-step chime: B5 then a ringing E6.
-  AddNote(s, {.length = 0.09f,
-              .freq = Midi(83),
-              .amp = 0.8f,
-              .attack = 0.002f,
-              .release = 0.02f,
-              .partials = Bell(8.0f)});
-  AddNote(s, {.start = 0.075f,
-              .length = 0.42f,
-              .freq = Midi(88),
-              .attack = 0.002f,
-              .release = 0.08f,
-              .partials = Bell(6.0f)});
-  return Master("coin", std::move(s), 0.5f);
+  notes.push_back({.length = 0.09f,
+                   .freq = Midi(83),
+                   .amp = 0.8f,
+                   .attack = 0.002f,
+                   .release = 0.02f,
+                   .partials = Bell(8.0f)});
+  notes.push_back({.start = 0.075f,
+                   .length = 0.42f,
+                   .freq = Midi(88),
+                   .attack = 0.002f,
+                   .release = 0.08f,
+                   .partials = Bell(6.0f)});
+  return Clip("coin", std::move(notes), 0.5f);
 }
 
 eng::AudioClipPtr MakePoint() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // A quick upward blip that settles on E6.
-  AddNote(s, {.length = 0.26f,
-              .freq = Midi(81),
-              .freqTo = Midi(88),
-              .glide = 0.05f,
-              .attack = 0.003f,
-              .release = 0.07f,
-              .partials = Bell(9.0f)});
-  return Master("point", std::move(s), 0.45f);
+  notes.push_back({.length = 0.26f,
+                   .freq = Midi(81),
+                   .freqTo = Midi(88),
+                   .glide = 0.05f,
+                   .attack = 0.003f,
+                   .release = 0.07f,
+                   .partials = Bell(9.0f)});
+  return Clip("point", std::move(notes), 0.45f);
 }
 
 eng::AudioClipPtr MakeCelebrate() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // C major arpeggio, then the top triad rung together.
   const int steps[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i)
-    AddNote(s, {.start = 0.09f * static_cast<float>(i),
-                .length = 0.5f,
-                .freq = Midi(steps[i]),
-                .amp = 0.7f,
-                .release = 0.12f,
-                .partials = Bell(5.0f)});
+    notes.push_back({.start = 0.09f * static_cast<float>(i),
+                     .length = 0.5f,
+                     .freq = Midi(steps[i]),
+                     .amp = 0.7f,
+                     .release = 0.12f,
+                     .partials = Bell(5.0f)});
   for (int n : {84, 88, 91})
-    AddNote(s, {.start = 0.38f,
-                .length = 0.85f,
-                .freq = Midi(n),
-                .amp = 0.45f,
-                .release = 0.3f,
-                .partials = Bell(3.2f)});
-  return Master("celebrate", std::move(s), 0.6f);
+    notes.push_back({.start = 0.38f,
+                     .length = 0.85f,
+                     .freq = Midi(n),
+                     .amp = 0.45f,
+                     .release = 0.3f,
+                     .partials = Bell(3.2f)});
+  return Clip("celebrate", std::move(notes), 0.6f);
 }
 
 eng::AudioClipPtr MakeWin() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // A small fanfare: G4 C5 E5 G5, then a warm C major chord with a gentle vibrato.
   const int steps[] = {67, 72, 76, 79};
   for (int i = 0; i < 4; ++i)
-    AddNote(s, {.start = 0.12f * static_cast<float>(i),
-                .length = i == 3 ? 0.35f : 0.16f,
-                .freq = Midi(steps[i]),
-                .amp = 0.75f,
-                .attack = 0.006f,
-                .release = 0.05f,
-                .partials = Warm(3.0f)});
+    notes.push_back({.start = 0.12f * static_cast<float>(i),
+                     .length = i == 3 ? 0.35f : 0.16f,
+                     .freq = Midi(steps[i]),
+                     .amp = 0.75f,
+                     .attack = 0.006f,
+                     .release = 0.05f,
+                     .partials = Warm(3.0f)});
   for (int n : {72, 76, 79, 84})
-    AddNote(s, {.start = 0.6f,
-                .length = 1.0f,
-                .freq = Midi(n),
-                .amp = 0.4f,
-                .attack = 0.02f,
-                .release = 0.35f,
-                .vibratoHz = 5.0f,
-                .vibratoDepth = 0.004f,
-                .partials = Warm(1.6f)});
-  return Master("win", std::move(s), 0.6f);
+    notes.push_back({.start = 0.6f,
+                     .length = 1.0f,
+                     .freq = Midi(n),
+                     .amp = 0.4f,
+                     .attack = 0.02f,
+                     .release = 0.35f,
+                     .vibratoHz = 5.0f,
+                     .vibratoDepth = 0.004f,
+                     .partials = Warm(1.6f)});
+  return Clip("win", std::move(notes), 0.6f);
 }
 
 eng::AudioClipPtr MakeLost() {
-  std::vector<float> s;
+  std::vector<Note> notes;
   // Three falling semitones and a long last note that wobbles and fades.
   const int steps[] = {64, 63, 62, 61};
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
-    AddNote(s, {.start = 0.26f * static_cast<float>(i),
-                .length = last ? 0.8f : 0.28f,
-                .freq = Midi(steps[i]),
-                .amp = 0.8f,
-                .attack = 0.01f,
-                .release = last ? 0.35f : 0.06f,
-                .vibratoHz = last ? 5.5f : 0.0f,
-                .vibratoDepth = last ? 0.012f : 0.0f,
-                .partials = Hollow(last ? 1.8f : 2.5f)});
+    notes.push_back({.start = 0.26f * static_cast<float>(i),
+                     .length = last ? 0.8f : 0.28f,
+                     .freq = Midi(steps[i]),
+                     .amp = 0.8f,
+                     .attack = 0.01f,
+                     .release = last ? 0.35f : 0.06f,
+                     .vibratoHz = last ? 5.5f : 0.0f,
+                     .vibratoDepth = last ? 0.012f : 0.0f,
+                     .partials = Hollow(last ? 1.8f : 2.5f)});
   }
-  return Master("lost", std::move(s), 0.5f);
+  return Clip("lost", std::move(notes), 0.5f);
 }
 
 // An axe on rock: a dull knock of filtered noise, a short low body and the ring of the blade.
@@ -473,13 +494,13 @@ eng::AudioClipPtr MakeMusic() {
 
 eng::AudioClipPtr MakePerfect(int step) {
   static constexpr int kMajor[] = {0, 2, 4, 5, 7, 9, 11, 12};
-  std::vector<float> s;
-  AddNote(s, {.length = 0.38f,
-              .freq = Midi(72 + kMajor[step]),
-              .attack = 0.003f,
-              .release = 0.08f,
-              .partials = Bell(5.5f)});
-  return Master("perfect" + std::to_string(step + 1), std::move(s), 0.5f);
+  std::vector<Note> notes;
+  notes.push_back({.length = 0.38f,
+                   .freq = Midi(72 + kMajor[step]),
+                   .attack = 0.003f,
+                   .release = 0.08f,
+                   .partials = Bell(5.5f)});
+  return Clip("perfect" + std::to_string(step + 1), std::move(notes), 0.5f);
 }
 
 }  // namespace
@@ -504,6 +525,10 @@ const SoundBank& SoundBank::Get() {
     return b;
   }();
   return bank;
+}
+
+void SoundBank::PrepareAll() {
+  for (const eng::AudioClipPtr& c : Get().all()) c->Prepare();
 }
 
 std::vector<eng::AudioClipPtr> SoundBank::all() const {

@@ -1,6 +1,7 @@
-// The game's sounds, synthesised in code at start-up (the game ships no audio files): soft
-// enveloped tones with a few harmonics and filtered noise, each one-shot starting and ending in
-// silence, each loop joining its end to its start.
+// The game's sounds, synthesised in code (the game ships no audio files): soft enveloped tones
+// with a few harmonics and filtered noise, each one-shot starting and ending in silence, each loop
+// joining its end to its start. The tones' lengths are known at once; their samples are made when
+// first read, or ahead of that by PrepareAll on a thread of the program's.
 #pragma once
 
 #include <vector>
@@ -32,4 +33,6 @@ struct SoundBank {
   // Every one-shot clip above, in the order listed (each strike on its own), and the two loops.
   std::vector<eng::AudioClipPtr> all() const;
   std::vector<eng::AudioClipPtr> loops() const { return {motor, music}; }
+  // Synthesises every clip now (a loading thread, so that the first sound heard is ready).
+  static void PrepareAll();
 };

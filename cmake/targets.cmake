@@ -5,7 +5,7 @@ gs_library(gs_prefs DIRS engine/prefs DEPS gs_runtime PkgConfig::SQLITE3)
 gs_library(gs_tween DIRS engine/tween DEPS gs_runtime)
 gs_library(gs_physics DIRS engine/physics DEPS gs_runtime PkgConfig::BULLET)
 gs_library(gs_animation DIRS engine/animation DEPS gs_runtime)
-gs_library(gs_services DIRS engine/services DEPS gs_runtime)
+gs_library(gs_services DIRS engine/services DEPS gs_runtime gs_prefs PkgConfig::SQLITE3)
 gs_library(gs_ui DIRS engine/ui DEPS gs_runtime gs_animation gs_services)
 # The UI font goes into the program as a byte array, so the game needs no font installed.
 find_file(GS_UI_FONT DejaVuSans-Bold.ttf PATHS ${CMAKE_SYSTEM_PREFIX_PATH}

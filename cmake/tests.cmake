@@ -19,7 +19,7 @@ gs_test(physics gs_physics gs_headless)
 gs_test(animation gs_animation gs_headless)
 gs_test(ui gs_ui gs_headless)
 gs_test(audio gs_audio gs_game gs_headless)
-gs_test(services gs_services gs_headless)
+gs_test(services gs_services gs_headless PkgConfig::SQLITE3)
 gs_test(toolkit gs_game gs_headless)
 gs_test(core gs_game gs_headless)
 gs_test(mine gs_content gs_headless)
@@ -30,11 +30,18 @@ gs_test(shell gs_content gs_headless)
 gs_test(rewards gs_content gs_headless)
 gs_test(content gs_sim gs_content gs_headless)
 gs_test(e2e gs_sim gs_content gs_headless)
-gs_test(render gs_render gs_sdl gs_content)
+gs_test(render gs_render gs_sdl gs_sim gs_content)
 # The simulator's command-line tests run the built program and its example script.
+# The game's command-line tests run the built game.
+if(TARGET test_render)
+  add_dependencies(test_render goldshaft goldshaft-sim)
+endif()
 if(TARGET test_content)
   add_dependencies(test_content goldshaft-sim)
   target_compile_definitions(test_content PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+if(TARGET test_e2e)
+  target_compile_definitions(test_e2e PRIVATE GS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 # The folders include only what the layering allows (platform <- engine; platform <- game).
@@ -47,3 +54,10 @@ add_test(NAME compile_fail/ref_conversions
          COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                  -DSNIPPET=${CMAKE_SOURCE_DIR}/tests/compile_fail/ref_conversions.cpp -DCASES=2
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_compile_fail.cmake)
+
+# The Debian package, checked as an installer sees it (skipped without the Debian tools). Not in
+# sanitizer builds, which are not what anyone installs.
+if(NOT GS_SANITIZE)
+  add_test(NAME package/deb COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-package ${CMAKE_BINARY_DIR})
+  set_tests_properties(package/deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()

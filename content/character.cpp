@@ -1,7 +1,9 @@
 #include "content/character.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "content/character_animation.h"
 #include "content/layout.h"
@@ -21,6 +23,7 @@
 #include "platform/physics.h"
 #include "platform/render_data.h"
 #include "toolkit/ground_shadow.h"
+#include "upgrades/skin_update_view.h"
 
 using namespace eng;
 using look::Part;
@@ -34,9 +37,11 @@ struct Colors {
   Color overalls, shirt, helmet;
 };
 
+// The player wears the helmet and overalls chosen in the shop.
 Colors ColorsOf(Outfit o) {
   return o == Outfit::Player
-             ? Colors{pal::overalls, pal::shirt, pal::helmet}
+             ? Colors{tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).color, pal::shirt,
+                      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).color}
              : Colors{pal::workerOveralls, Color(look::Hex(0x6b8e4e)), pal::workerHelmet};
 }
 
@@ -94,9 +99,16 @@ LimbMeshes MakeLimbs(Outfit outfit) {
 }
 
 const LimbMeshes& Limbs(Outfit outfit) {
-  static const LimbMeshes player = MakeLimbs(Outfit::Player);
   static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
-  return outfit == Outfit::Player ? player : worker;
+  if (outfit == Outfit::Worker) return worker;
+  // One set per look the shop can give the player.
+  static std::map<std::pair<std::string, std::string>, LimbMeshes> players;
+  const std::pair<std::string, std::string> look{
+      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).id,
+      tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).id};
+  auto it = players.find(look);
+  if (it == players.end()) it = players.emplace(look, MakeLimbs(Outfit::Player)).first;
+  return it->second;
 }
 
 Color AxeHeadColor(int level) {
@@ -228,20 +240,6 @@ void BuildWorker(GameObject& root) {
   b.gold = &look::Piece("Gold", &bag.transform(), GoldHeapMesh(), nullptr, Vec3(0, 0.3f, 0));
 }
 
-namespace {
-// The saved item, or level 1 when its template is missing.
-GameObject* HangItem(const char* key, const char* folder, const char* prefix, Transform& holder) {
-  Prefab p = Resources::Load(std::string(folder) + Keys::ItemInUse(key));
-  if (!p) p = Resources::Load(Paths::Numbered(prefix, 1));
-  GameObject* item = Instantiate(p, &holder);
-  if (item) {
-    item->transform().SetLocalPosition(Vect::zero);
-    item->transform().SetLocalRotation(IdentityQuat());
-  }
-  return item;
-}
-}  // namespace
-
 GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick* joystick,
                         GoldLoaderView* gauge) {
   GameObject& root = look::Node("Player", parent, position);
@@ -260,8 +258,11 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   body.hitDistance = tuning::kForwardRayLength;
   if (body.climbView) body.climbView->catchDistance = tuning::kLadderCatchReach;
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
-  HangItem(Keys::Axe, "Prefabs/Axe/", Paths::AxePrefix, rig.axeHolder->transform());
-  HangItem(Keys::Bag, "Prefabs/Bags/", Paths::BagPrefix, rig.bagHolder->transform());
+  // Dresses the miner with the saved axe and bag each time it is switched on; after the body,
+  // which takes them as its own.
+  SkinUpdateView& skin = root.AddComponent<SkinUpdateView>();
+  skin.axeHolderPoint = rig.axeHolder;
+  skin.bagHolderPoint = rig.bagHolder;
   // The shadow stays on the ground when he climbs, fading as he goes up or down the column.
   SpriteRenderer& shadow = look::Shadow(&root.transform(), Vec2(1.6f, 1.4f));
   GroundShadow& ground = shadow.gameObject().AddComponent<GroundShadow>();

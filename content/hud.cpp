@@ -76,6 +76,7 @@ HudParts BuildHud(GameObject& root) {
   ScreenAnchor::layer = &boards.gameObject();
   ScreenAnchor::topInset = 0.16f;  // below the counters
   root.AddComponent<PadTap>().boards = &boards.gameObject();
+  ui.targetIndicatorCanvas = &boards.gameObject();  // hidden while an upgrade pop-up is up
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
   RectTransform& play = CreateUIObject("GamePlay", t);

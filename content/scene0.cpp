@@ -8,11 +8,14 @@
 #include "content/layout.h"
 #include "content/lift.h"
 #include "content/look.h"
+#include "content/outside.h"
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
+#include "content/shell.h"
 #include "content/surface.h"
 #include "content/tuning.h"
+#include "content/upgrade_pop_ups.h"
 #include "content/wiring.h"
 #include "core/constants.h"
 #include "core/controller.h"
@@ -33,10 +36,12 @@
 #include "platform/ui.h"
 #include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
+#include "ui/store_notice.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/coin_effect.h"
 #include "upgrades/screen_point_target.h"
+#include "upgrades/skin_update_view.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
@@ -136,6 +141,7 @@ void BuildScene0() {
   up.maxAxeNumber = static_cast<int>(tuning::Axes().size());
   up.maxBagNumber = static_cast<int>(tuning::Bags().size());
   up.maxLifts = static_cast<int>(tuning::Lifts().size());
+  up.maxShafts = tuning::kMaxShafts;
   c.upgradeController = &up;
   EffectController& effects = Child<EffectController>(lt, "EffectController");
   ObjectPool& pool = Child<ObjectPool>(&effects.transform(), "EffectPool");
@@ -209,6 +215,8 @@ void BuildScene0() {
   camera.fieldOfView = 60.0f;
   camera.backgroundColor = pal::sky;
   camera.farClipPlane = 250.0f;
+  camera.cullingMask &=
+      ~(1u << Layers::Preview);  // the pop-ups' previews have cameras of their own
   GameObject& top = look::Node("TopPoint", &follow.transform(), kTopPose.position, kTopPose.euler);
   GameObject& deep =
       look::Node("ShaftPoint", &follow.transform(), kShaftPose.position, kShaftPose.euler);
@@ -220,8 +228,9 @@ void BuildScene0() {
   rig.fieldOfView = 60.0f;
   rig.topPoint = &top;
   rig.shaftPoint = &deep;
+  // The lift is watched from closer than the miner is, framing the head and the first shaft.
   rig.liftUpgradeDemonstrationPoint =
-      &look::Node("LiftDemoPoint", nullptr, {L::kLiftX - 1.0f, 0.6f, L::kLiftZ});
+      &look::Node("LiftDemoPoint", nullptr, {L::kLiftX, -3.6f, -6.0f});
   c.cameraController = &rig;
 
   // The screen, then the miner who reads its joystick, then the gauge over the miner's head.
@@ -240,19 +249,20 @@ void BuildScene0() {
   GameObject& player = BuildPlayer(nullptr, L::kPlayerStart, hud.joystick, &gauge);
   player.transform().SetRotation(Euler(0, 90, 0));  // facing the ladder and the lift
   players.selfPlayer = player.GetComponent<PlayerView>();
+  players.selfPlayerSkin = player.GetComponent<SkinUpdateView>();
 
-  // The modal pop-up above every other screen layer, the busy overlay above it.
+  // The upgrade pop-ups and the confetti, under the modal pop-up.
+  BuildUpgradePopUps(up, *hud.ui);
+
+  // The outside services and their screens, then the modal pop-up above every other layer and
+  // the busy overlay above it.
+  BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
+  // The screens around the mine, and the navigator that loads scenes behind its overlay.
+  BuildShell(hudObj);
+  BuildNavigation();
+  // What the preference store has to tell the player (a full disk, a saved game set aside).
+  look::Node("StoreNotice", nullptr).AddComponent<StoreNotice>();
 }
-
-void BuildPlaceholderScene(int index) {
-  RenderSettings::Get() = RenderSettings{};
-  GameObject& camObj = look::Node("Main Camera", nullptr, {0, 1.5f, 8}, {5, 180, 0});
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.backgroundColor = look::Hex(0x3e2c22);
-  look::Label(nullptr, "Title", "GOLDSHAFT " + std::to_string(index), {0, 1.5f, 0}, 0.8f,
-              pal::gold);
-}
-
 }  // namespace content

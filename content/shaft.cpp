@@ -267,6 +267,23 @@ GameObject& ShaftButtonLook(Transform& parent, const char* name, const Color& co
   return rt.gameObject();
 }
 
+// The group's box: everything the shaft draws, in the shaft's space, with room for the workers
+// walking its floor.
+void FitCullingGroup(CullingGroup& group) {
+  const Transform& root = group.transform();
+  const Mat4 toRoot = glm::inverse(root.localToWorldMatrix());
+  BoundingBox box{Vec3(L::kLeft, 0.0f, L::kBack), Vec3(L::kRight, L::kCaveHeight, L::kFront)};
+  for (const MeshRenderer* r : group.gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const BoundingBox b =
+        r->mesh->bounds().Transformed(toRoot * r->transform().localToWorldMatrix());
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+  }
+  const Vec3 margin(0.5f);
+  group.bounds = BoundingBox{box.min - margin, box.max + margin};
+}
+
 }  // namespace
 
 ShaftView& BuildShaft(GameObject& root, int variant) {
@@ -276,6 +293,8 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
   root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
+  // Before the shaft's first mesh, so that every mesh and label of the shaft joins it.
+  CullingGroup& culling = root.AddComponent<CullingGroup>();
   look::Draw(root, shaftMesh, nullptr);
   // Floor and the invisible walls that keep the miner off the holes and inside the cave.
   const float depth = L::kFront - L::kBack, middle = 0.5f * (L::kFront + L::kBack);
@@ -357,6 +376,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   note.gameObject().SetActive(false);
   newShaft.gameObject().SetActive(false);
 
+  FitCullingGroup(culling);
   return WireShaft(root, {.rock = rock,
                           .digFrom = digFrom,
                           .digTo = digTo,

@@ -154,6 +154,63 @@ void RegisterSprites() {
       return std::min(SdSpeaker(p), waves);
     });
   });
+  // The upgrade pop-ups' icons, white for tinting: a helmet (workers), a double chevron
+  // (walking speed), a pickaxe (digging speed), a sack (bag size), an axe and a lift cage.
+  Sprites::Add("icon_helmet", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float dome = std::max(SdCircle(p, Vec2(64.0f, 52.0f), 42.0f), 52.0f - p.y);
+      float brim = SdRoundBox(p, Vec2(64.0f, 46.0f), Vec2(56.0f, 8.0f), 6.0f);
+      float ridge = SdRoundBox(p, Vec2(64.0f, 76.0f), Vec2(7.0f, 20.0f), 5.0f);
+      float lamp = SdCircle(p, Vec2(64.0f, 70.0f), 13.0f);
+      return std::max(std::min({dome, brim, ridge}), -lamp);
+    });
+    Layer(w, h, px, kWhite, [](Vec2 p) { return SdCircle(p, Vec2(64.0f, 70.0f), 8.0f); });
+  });
+  Sprites::Add("icon_speed", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      auto chevron = [&](float x) {
+        return std::min(SdSegment(p, Vec2(x, 100.0f), Vec2(x + 30.0f, 64.0f)),
+                        SdSegment(p, Vec2(x + 30.0f, 64.0f), Vec2(x, 28.0f))) -
+               10.0f;
+      };
+      return std::min(chevron(26.0f), chevron(66.0f));
+    });
+  });
+  Sprites::Add("icon_pick", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float handle = SdSegment(p, Vec2(30.0f, 18.0f), Vec2(82.0f, 90.0f)) - 7.0f;
+      float head = SdArc(p, Vec2(64.0f, 40.0f), 62.0f, 52.0f, 128.0f, 9.0f);
+      return std::min(handle, head);
+    });
+  });
+  Sprites::Add("icon_sack", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float body = SdRoundBox(p, Vec2(64.0f, 46.0f), Vec2(40.0f, 34.0f), 28.0f);
+      float neck = SdRoundBox(p, Vec2(64.0f, 84.0f), Vec2(16.0f, 10.0f), 4.0f);
+      float flaps = std::min(SdCircle(p, Vec2(50.0f, 102.0f), 13.0f),
+                             SdCircle(p, Vec2(78.0f, 102.0f), 13.0f));
+      return std::min({body, neck, flaps});
+    });
+    Layer(w, h, px, Color(0.0f, 0.0f, 0.0f, 0.28f),
+          [](Vec2 p) { return SdRoundBox(p, Vec2(64.0f, 84.0f), Vec2(18.0f, 3.0f), 1.5f); });
+  });
+  Sprites::Add("icon_axe", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    static const std::vector<Vec2> blade = {
+        {58.0f, 84.0f}, {86.0f, 112.0f}, {112.0f, 92.0f}, {100.0f, 66.0f}, {78.0f, 64.0f}};
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float handle = SdSegment(p, Vec2(22.0f, 16.0f), Vec2(84.0f, 90.0f)) - 7.0f;
+      return std::min(handle, SdPolygon(p, blade) - 3.0f);
+    });
+  });
+  Sprites::Add("icon_lift", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    Layer(w, h, px, kWhite, [](Vec2 p) {
+      float frame = std::abs(SdRoundBox(p, Vec2(64.0f, 56.0f), Vec2(38.0f, 40.0f), 6.0f)) - 6.0f;
+      float bars = std::min(SdRoundBox(p, Vec2(51.0f, 56.0f), Vec2(3.5f, 36.0f), 1.0f),
+                            SdRoundBox(p, Vec2(77.0f, 56.0f), Vec2(3.5f, 36.0f), 1.0f));
+      float rope = SdRoundBox(p, Vec2(64.0f, 108.0f), Vec2(4.0f, 14.0f), 2.0f);
+      return std::min({frame, bars, rope});
+    });
+  });
   Sprites::Add("icon_sound_off", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Layer(w, h, px, kWhite, [](Vec2 p) {
       float x = std::min(SdSegment(p, Vec2(82.0f, 50.0f), Vec2(110.0f, 78.0f)),

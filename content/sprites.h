@@ -1,7 +1,8 @@
-// The game's own sprites, painted into the engine's sprite atlas: the coin, the gift, the lock
-// and the two pictures of the sound switch ("coin", "gift", "lock", "icon_sound_on",
-// "icon_sound_off"). The coin and the gift carry their own colours; the others are white, for
-// tinting.
+// The game's own sprites, painted into the engine's sprite atlas: the coin, the gift, the lock,
+// the two pictures of the sound switch ("coin", "gift", "lock", "icon_sound_on",
+// "icon_sound_off") and the upgrade pop-ups' icons ("icon_helmet", "icon_speed", "icon_pick",
+// "icon_sack", "icon_axe", "icon_lift"). The coin and the gift carry their own colours; the others
+// are white, for tinting.
 #pragma once
 
 namespace content {

@@ -28,6 +28,8 @@ const std::vector<WorkerAbilityInfoView>& WorkerAbilities();
 // Element n: price of shaft n (element 0, the starting shaft, is never charged); past the end
 // every shaft costs the last price.
 const std::vector<int>& ShaftPrices();
+// The deepest shaft a player can buy (at the last price, about 2.2 billion coins in all).
+inline constexpr int kMaxShafts = 1000;
 
 // One level of an axe, bag or lift: what it holds or yields, and its price in coins (level 1
 // is the starting item and free).
@@ -46,8 +48,25 @@ const std::vector<ItemLevel>& Lifts();
 // Coins credited at every start of the game (not only the first).
 inline constexpr int kStartingCoins = 10000;
 
+// The shop page's two slots: the miner's helmet and the colour of the miner's overalls. Entry 0 of
+// each is the starting look, owned from the first start. A card's object is named by the id (its
+// ownership key, lower case as the cards need), and the slot's key holds the id in use.
+struct ShopItem {
+  const char* id;
+  const char* name;
+  eng::Color color;
+  int price;
+};
+inline constexpr const char* kHelmetKey = "Helmet";
+inline constexpr const char* kOutfitKey = "Outfit";
+const std::vector<ShopItem>& Helmets();
+const std::vector<ShopItem>& Outfits();
+// The item of `slot` stored under `key`, or entry 0 when none (or an unknown id) is stored.
+const ShopItem& InUse(const std::vector<ShopItem>& slot, const char* key);
+
 // The coin-priced catalogue: one entry per axe, bag and lift level from 2 up ("Axe2", "Bag3",
-// "Lift2", ...), priced as in the tables above, paid from the coin balance.
+// "Lift2", ...), priced as in the tables above, then the shop's helmets and overalls from the
+// second on, all paid from the coin balance.
 const std::vector<NonConsumableProduct>& Catalogue();
 
 inline constexpr float kLiftBaseCapacity = 60.0f;  // the first trip: one full starting bag

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cfenv>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
-int64_t WholeGold(float gold) { return static_cast<int64_t>(std::trunc(gold)); }
+int64_t WholeGold(float gold) {
+  // Held inside what an int64 holds (a float past it would not convert); nothing for a NaN.
+  if (!(std::fabs(gold) < 9.2e18f)) return std::isnan(gold) ? 0 : gold > 0 ? INT64_MAX : INT64_MIN;
+  return static_cast<int64_t>(std::trunc(gold));
+}
 
 int SaturatingAdd(int a, int64_t b) {
+  // b beyond twice the 32-bit range saturates all the same, and held there the sum cannot wrap.
+  b = std::clamp<int64_t>(b, -(int64_t{1} << 33), int64_t{1} << 33);
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b,
                                               std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max()));
 }
+
+#include "platform/charconv.h"
 
 namespace {
 
@@ -30,7 +37,8 @@ std::string Trimmed(double v, int decimals) {
 }
 
 std::string WithThousands(double v) {
-  long long n = std::llround(v);  // halves away from zero
+  // Held inside what a long long holds, so that rounding and the sign never overflow.
+  long long n = std::llround(std::clamp(v, -9e18, 9e18));  // halves away from zero
   std::string digits = std::to_string(n < 0 ? -n : n);
   std::string out;
   int c = 0;
@@ -61,9 +69,12 @@ int CMath::GetPercentage(int value, int percentageValue) {
 }
 
 std::string CMath::FormatNumberWithK(double num) {
-  if (num >= 100000) return FormatNumberWithK(num / 1000) + "K";
-  if (num >= 10000) return Trimmed(std::round(num / 1000 * 10) / 10, 1) + "K";
-  return WithThousands(num);
+  // Only a finite count has a form; an infinite one would divide by 1000 for ever.
+  if (!std::isfinite(num)) return "0";
+  std::string thousands;
+  for (; num >= 100000; num /= 1000) thousands += "K";
+  if (num >= 10000) return Trimmed(std::round(num / 1000 * 10) / 10, 1) + "K" + thousands;
+  return WithThousands(num) + thousands;
 }
 
 std::string CMath::GetIndexPostFix(int index) {

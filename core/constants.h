@@ -83,6 +83,9 @@ inline constexpr int CollectionBox = 12;
 inline constexpr int LiftUnload = 14;
 inline constexpr int AxeBagUpgrade = 15;
 inline constexpr int LiftUpgrade = 16;
+// Drawn only by the overlay cameras of the upgrade pop-ups' previews and the confetti, never by
+// the main camera; nothing on it collides.
+inline constexpr int Preview = 20;
 constexpr int Mask(int layer) { return 1 << layer; }
 }  // namespace Layers
 
@@ -90,8 +93,8 @@ constexpr int Mask(int layer) { return 1 << layer; }
 struct CONSTANT {
   static inline const std::string BEST_SCORE_KEY = "best_score_key";
   static inline std::string LEADERBOARD_ID = "CgkIgoldshaftQAQAQ";
-  static inline std::string PACKAGE_ID = "com.goldshaft.idle";
-  static inline std::string STORE_PAGE = "market://details?id=com.goldshaft.idle";
+  // The store page is this followed by the application's own identifier (eng::Application).
+  static inline std::string STORE_PAGE_PREFIX = "market://details?id=";
   static inline std::string SOCIAL_PAGE = "https://social.example/goldshaftgame";
   static inline std::string DEVELOPER_PAGE = "https://play.example/store/apps/dev?id=goldshaft";
 };

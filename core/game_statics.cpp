@@ -5,12 +5,26 @@
 #include "core/controller.h"
 #include "core/global_data.h"
 #include "core/store_manager.h"
+#include "services/ad_service.h"
+#include "services/house_ad_card.h"
+#include "services/incentive_pop_up.h"
+#include "services/incentive_service.h"
+#include "services/leaderboard_screen.h"
 #include "services/purchase_manager.h"
+#include "services/push_notification.h"
+#include "services/rate_service.h"
+#include "services/share_toast.h"
+#include "services/social_service.h"
+#include "services/time_stamp.h"
+#include "services/ui_character_gift.h"
+#include "services/ui_free_gift.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/screen_anchor.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
+#include "ui/score_manager.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -38,7 +52,25 @@ void ResetGameStatics() {
   UIGameplayGemsCurrency::Instance.reset();
   UIPurchasePageCurrency::Instance.reset();
   PopUp::Instance.reset();
+  ModalLayers::Reset();
   LoaderService::Instance.reset();
   StoreManager::Instance.reset();
   PurchaseManager::Instance.reset();
+  // Outside services.
+  AdService::Instance.reset();
+  AdService::timeCounterForInterstitial = 0.0f;
+  IncentiveService::Instance.reset();
+  IncentivePopUp::Instance.reset();
+  UIFreeGift::Instance.reset();
+  UICharacterGift::Instance.reset();
+  RateService::Instance.reset();
+  RateService::RATE_SHOW_COUNT = 0;
+  SocialService::Instance.reset();
+  PushNotification::Reset();
+  ScoreManager::Instance.reset();
+  ScoreManager::score = 0;
+  HouseAdCard::Instance.reset();
+  LeaderboardScreen::Instance.reset();
+  ShareToast::Instance.reset();
+  TimeStamp::clock = nullptr;
 }

@@ -1,21 +1,25 @@
 #include "core/level_controller.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "core/controller.h"
 #include "platform/prefs.h"
 
 using eng::Prefs;
 
-int LevelController::GetCurrentLevelIndex() { return Prefs::GetInt(Keys::Level); }
+// Stored counters are read defensively: a value no version of the game writes (negative, or one
+// step from wrapping) reads as the nearest sane one.
+int LevelController::GetCurrentLevelIndex() { return std::max(0, Prefs::GetInt(Keys::Level)); }
 
 void LevelController::IncreaseLevel() {
-  int n = GetCurrentLevelIndex() + 1;
+  int n = SaturatingAdd(GetCurrentLevelIndex(), 1);
   Prefs::SetInt(Keys::Level, n);
   if (Controller::self && Controller::self->environmentController)
     Controller::self->environmentController->CheckToUnlock(n);
-  int p = Prefs::GetInt(Keys::PrefabLevelIndex) + 1;
+  int p = SaturatingAdd(Prefs::GetInt(Keys::PrefabLevelIndex), 1);
   Prefs::SetInt(Keys::PrefabLevelIndex, p > maxLevel ? 1 : p);
 }
 
@@ -30,12 +34,14 @@ void EnvironmentController::CheckToUnlock(int levelNo) {
 }
 
 void EnvironmentController::Increase() {
-  int e = GetCurrentIndex() + 1;
+  int e = SaturatingAdd(GetCurrentIndex(), 1);
   Prefs::SetInt(Keys::Environment, e > max ? 1 : e);
 }
 
 void EnvironmentController::Initialise() {
+  // Only environments 0 ... max exist; a stored index outside them reads as the first.
   int index = debugEnv >= 0 ? debugEnv : GetCurrentIndex();
+  if (index < 0 || index > max) index = 0;
   eng::Prefab prefab =
       eng::Resources::Load("Prefabs/Environments/Environment" + std::to_string(index));
   eng::GameObject* o = eng::Instantiate(prefab);

@@ -60,9 +60,13 @@ void StoreManager::Buy(const std::string& id) {
     OnPurchaseComplete().Raise(entry.id, false);
     return;
   }
-  eng::Prefs::SetInt(entry.id, 1);
-  eng::Prefs::SetInt(entry.virtualCurrencyID,
-                     SaturatingAdd(balance, -static_cast<int64_t>(entry.price)));
+  {
+    // Paid and owned in one change of the store: a crash in between loses neither.
+    eng::PrefTransaction purchase;
+    eng::Prefs::SetInt(entry.id, 1);
+    eng::Prefs::SetInt(entry.virtualCurrencyID,
+                       SaturatingAdd(balance, -static_cast<int64_t>(entry.price)));
+  }
   Busy(false);
   OnPurchaseComplete().Raise(entry.id, true);
 }

@@ -28,10 +28,11 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
     return;
   }
   if (!toolView) return;
+  PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
+  const bool players = body && body->self;
   if (capacity > currentValue) {
     currentValue += toolView->capacity;
-    PlayerView* body = characterView ? characterView->playerView.get() : nullptr;
-    if (body && body->self) {
+    if (players) {
       // Beside the bag gauge over the miner's head (screen right), so it never covers it.
       ShowPointPopUp(body->transform().position() + Vec3(-1.15f, 1.98f, 0.0f),
                      PooledEffect::PointPopUp,
@@ -41,7 +42,8 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
   if (capacity == currentValue) {
     OnBagUpdate.Raise(BagStatus::Filled);
     ShowGold();
-    if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
+    // The guide follows the player's own digging, not the workers'.
+    if (TutorialController* t = mine::Tutorial(); t && players) t->ShowNextTutorial(true, 0);
   }
   OnBagUpdate.Raise(BagStatus::Loading);
 }
@@ -50,6 +52,7 @@ void BagView::Unload() {
   if (currentValue > 0.0f) {
     HideGold();
     currentValue = 0.0f;
+    OnBagUpdate.Raise(BagStatus::UnloadSuccess);  // the gauge shows the empty bag
   }
 }
 

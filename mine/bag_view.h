@@ -22,6 +22,7 @@ class BagView : public eng::Component {
 
   // One strike of `toolView` by `characterView`'s body.
   void Fill(ToolView* toolView, CharacterView* characterView);
+  // Empties the bag; raises OnBagUpdate(UnloadSuccess) when it held gold.
   void Unload();
   // Asks the lift to re-check its load.
   void UnloadFinish();

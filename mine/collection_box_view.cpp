@@ -66,6 +66,7 @@ void CollectionBoxView::Unload() {
 
 void CollectionBoxView::OnGoldCompleted() {
   ShowTotal();
+  // No tutorial step here: the gold may be the workers', and the guide follows the player's own
+  // actions (the player's full bag, the zones the player walks into).
   if (LiftView* lift = mine::Lift()) lift->FillFinish();
-  if (TutorialController* t = mine::Tutorial()) t->ShowNextTutorial(true, 0);
 }

@@ -27,7 +27,9 @@ void SelfPlayerView::OnEnable() { Subscribe(); }
 void SelfPlayerView::OnDisable() {
   bagUpdate_.Disconnect();
   goldTransfered_.Disconnect();
+  readyToUnload_.Disconnect();
   listenedBag_.reset();
+  unloadSpot_.reset();
   // A notice cut short by switching off must not block the next one.
   isShowingMAX = false;
   if (goldLoaderView) mine::SetShown(goldLoaderView->max, false);
@@ -35,15 +37,17 @@ void SelfPlayerView::OnDisable() {
 
 void SelfPlayerView::Subscribe() {
   if (playerView && !(listenedBag_ == playerView->bagView)) ListenToBag(playerView->bagView.get());
-  if (!goldTransfered_.connected()) {
-    LiftView* lift = mine::Lift();
-    if (lift && lift->goldEffectView) {
-      Ref<SelfPlayerView> self(this);
-      goldTransfered_ = lift->goldEffectView->OnGoldCompleted.Subscribe([self] {
-        if (self) self->OnGoldTransferedToLift();
-      });
-    }
-  }
+  LiftView* lift = mine::Lift();
+  if (!lift) return;
+  Ref<SelfPlayerView> self(this);
+  if (!goldTransfered_.connected() && lift->goldEffectView)
+    goldTransfered_ = lift->goldEffectView->OnGoldCompleted.Subscribe([self] {
+      if (self) self->OnGoldTransferedToLift();
+    });
+  if (!readyToUnload_.connected())
+    readyToUnload_ = lift->OnReadyToUnload.Subscribe([self] {
+      if (self) self->OnLiftReadyToUnload();
+    });
 }
 
 void SelfPlayerView::ListenToBag(BagView* bag) {
@@ -125,12 +129,10 @@ void SelfPlayerView::OnTriggerEnter(Collider& other) {
       });
       break;
     }
-    case Layers::LiftUnload: {
-      LiftView* lift = mine::Lift();
-      if (lift && !lift->isInShaftPosition && lift->currentValue > 0.0f && lift->goldEffectView)
-        lift->goldEffectView->gameObject().SetActive(true);
+    case Layers::LiftUnload:
+      unloadSpot_ = &other;
+      StartSale();
       break;
-    }
     case Layers::AxeBagUpgrade: {
       UpgradeController* up = mine::Upgrades();
       if (up && up->playerUpgradePopUpView) up->playerUpgradePopUpView->Open();
@@ -144,6 +146,34 @@ void SelfPlayerView::OnTriggerEnter(Collider& other) {
     default:
       break;
   }
+}
+
+void SelfPlayerView::StartSale() {
+  LiftView* lift = mine::Lift();
+  if (!lift || lift->isInShaftPosition || !(lift->currentValue > 0.0f) || !lift->goldEffectView)
+    return;
+  GameObject& flight = lift->goldEffectView->gameObject();
+  if (!flight.activeSelf()) flight.SetActive(true);
+}
+
+bool SelfPlayerView::OnUnloadSpot() const {
+  const Collider* spot = unloadSpot_.get();
+  if (!spot || !spot->isActiveAndEnabled()) return false;
+  const Bounds area = spot->bounds();
+  std::vector<Collider*> body;
+  gameObject().GetComponents(body);
+  for (const Collider* c : body) {
+    if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+    const Bounds b = c->bounds();
+    if (glm::all(glm::lessThanEqual(b.min(), area.max())) &&
+        glm::all(glm::lessThanEqual(area.min(), b.max())))
+      return true;
+  }
+  return false;
+}
+
+void SelfPlayerView::OnLiftReadyToUnload() {
+  if (OnUnloadSpot()) StartSale();
 }
 
 void SelfPlayerView::OnGoldTransferedToLift() {

@@ -31,14 +31,23 @@ class SelfPlayerView : public eng::Component {
   void OnBagUpdate(BagStatus status);
   // The lift's gold has reached the cart: present the sale, then sell.
   void OnGoldTransferedToLift();
+  // A full lift has arrived at the surface: a miner standing on its unloading spot sells.
+  void OnLiftReadyToUnload();
 
  private:
   eng::Routine ShowMax();
   // Listens to the bag the body carries now and to the lift's flight, once they exist.
   void Subscribe();
   void ListenToBag(BagView* bag);
+  // Sends the lift's load to the cart when the lift is away from the shafts with gold aboard and
+  // no sale is on its way (so a load is never sold twice).
+  void StartSale();
+  // The body still overlaps the unloading spot it last walked into.
+  bool OnUnloadSpot() const;
 
   eng::Ref<BagView> listenedBag_;
   eng::Connection bagUpdate_;
   eng::Connection goldTransfered_;
+  eng::Connection readyToUnload_;
+  eng::Ref<eng::Collider> unloadSpot_;  // the unloading spot walked into last
 };

@@ -36,12 +36,14 @@ void SellingPointView::OnDisable() { readyToUnload_.Disconnect(); }
 
 void SellingPointView::OnReadyToUnload() {
   if (!tutorial || tutorial->activeSelf()) return;
-  // One hint at a time: a walk-through hint showing now keeps this one back.
-  if (TutorialController* guide = mine::Tutorial(); guide && guide->AnyHintShown()) return;
+  // A guide's hint still up (the walk-through's own "SELL!") says it already: one hint at a time.
+  TutorialController* guide = mine::Tutorial();
+  if (guide && guide->IsShowingHint()) return;
   if (TutorialController::GetTutorialCycleIndex() != 0) tutorial->SetActive(true);
 }
 
 void SellingPointView::LoadCart() {
+  mine::SetShown(tutorial, false);  // sold: nothing waits to be unloaded any more
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlayAt(sound->saleSound, nullptr, 0.8f);
   mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()),

@@ -15,7 +15,9 @@ class SellingPointView : public eng::Component {
   eng::Ref<eng::GameObject> unloadPoint;    // where the gold burst is shown
   eng::Ref<eng::GameObject> coinEffect;     // switched on at each sale
   eng::Ref<eng::Animation> animation;       // the cart's; its default clip plays at each sale
-  eng::Ref<eng::GameObject> tutorial;       // hint shown when a full lift arrives (after cycle 0)
+  // Hint shown when a full lift arrives (after cycle 0, while no guide's hint is up); hidden by
+  // the sale, or when the player walks into it.
+  eng::Ref<eng::GameObject> tutorial;
 
   // Subscribes to the lift's arrival; the lift may wake after this view, but must exist by its
   // first frame (checked in Start).

@@ -1,5 +1,6 @@
 #include "mine/shaft_view.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/constants.h"
@@ -9,6 +10,7 @@
 #include "mine/player_view.h"
 #include "mine/worker_player_view.h"
 #include "platform/prefs.h"
+#include "platform/render_data.h"
 #include "platform/ui.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/upgrade_controller.h"
@@ -19,9 +21,14 @@ void ShaftView::Start() { StartRoutine(StartUp()); }
 
 void ShaftView::OnDisable() { purchase_.Disconnect(); }
 
+int ShaftView::LevelIndex() const {
+  const int stored = Prefs::GetInt(Keys::WorkerAbility(index));
+  const UpgradeController* up = mine::Upgrades();
+  return up ? up->WorkerLevelIndex(stored) : std::max(stored, 0);
+}
+
 void ShaftView::ShowLevel() {
-  if (levelUpText)
-    levelUpText->SetText(std::to_string(Prefs::GetInt(Keys::WorkerAbility(index)) + 1));
+  if (levelUpText) levelUpText->SetText(std::to_string(LevelIndex() + 1));
 }
 
 Routine ShaftView::StartUp() {
@@ -45,9 +52,10 @@ void ShaftView::OnPurchaseComplete(const std::string&, bool) { CheckToEnableLeve
 
 void ShaftView::CheckToEnableLevelUpNotification() {
   mine::SetShown(levelUpNotification, false);
-  const int level = Keys::GetIntCreating(Keys::WorkerAbility(index));
+  Keys::GetIntCreating(Keys::WorkerAbility(index));
+  const int level = LevelIndex();
   UpgradeController* up = mine::Upgrades();
-  if (!up || level < 0) return;
+  if (!up) return;
   const auto& table = up->workerAbilityInfos;
   if (static_cast<size_t>(level) + 1 < table.size()) {
     const int price = table[static_cast<size_t>(level) + 1].price;
@@ -100,6 +108,8 @@ void ShaftView::AddWorker(const WorkerAbilityInfoView& info) {
     if (auto* bag = worker->GetComponentInChildren<BagView>(true))
       bag->capacity = static_cast<float>(info.capacity);
     if (view) workerPlayerViews.emplace_back(view);
+    // Drawn with the shaft: out of view together.
+    if (auto* culling = GetComponent<CullingGroup>()) culling->Adopt(*worker);
     worker->SetActive(true);
   });
 }

@@ -26,7 +26,7 @@ class ShaftView : public eng::Component {
   eng::Ref<eng::GameObject> workerSpawnPoint;  // where new workers appear
   int maxWorker = 6;                           // not consulted
   std::vector<eng::Ref<WorkerPlayerView>> workerPlayerViews;  // in spawn order
-  eng::Ref<eng::Text> levelUpText;                            // stored level index + 1
+  eng::Ref<eng::Text> levelUpText;                            // level index in use + 1
   eng::Ref<eng::GameObject> topLadder;                        // hidden on bought shafts
   eng::Ref<eng::GameObject> bottomSoil;                       // shown on the deepest shaft only
   eng::Ref<eng::GameObject> levelUpNotification;              // the level-up badge
@@ -47,7 +47,9 @@ class ShaftView : public eng::Component {
   eng::Routine StartUp();
   eng::Routine UpgradeRoutine(WorkerAbilityInfoView info);
   void AddWorker(const WorkerAbilityInfoView& info);
+  // The label shows the level in use: the stored one clamped into the ability table, plus 1.
   void ShowLevel();
+  int LevelIndex() const;
 
   eng::Connection purchase_;
 };

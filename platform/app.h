@@ -37,13 +37,15 @@ class Application {
   using URLOpener = std::function<bool(const std::string& url)>;
   // nullptr goes back to recording.
   static void SetURLOpener(URLOpener opener);
-  // Starts xdg-open with the address as its one argument (no shell) and does not wait for it.
+  // Starts xdg-open with the address as its one argument (no shell) and does not wait for it; in
+  // a browser, opens it in a new tab.
   static URLOpener SystemURLOpener();
   // What OpenURL recorded while no opener was installed, oldest first.
   static std::vector<std::string> openedURLs();
   static void ClearOpenedURLs();
 
-  // Local network when an interface other than loopback is up with an address; else none.
+  // Local network when an interface other than loopback is up with an address (in a browser:
+  // when it says it is online); else none.
   static NetworkReachability internetReachability();
   // Tests (airplane mode and the like); nullopt asks the device again.
   static void SetReachabilityOverride(std::optional<NetworkReachability> value);

@@ -2,6 +2,8 @@
 // keeps a portrait 1080 x 1920 unless told otherwise).
 #pragma once
 
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace eng {
@@ -21,7 +23,10 @@ struct Ray {
 };
 
 // A perspective (or orthographic) camera looking along its object's +z. The first enabled camera
-// tagged main (isMain) is Camera::main().
+// tagged main (isMain) is Camera::main(); the renderer draws its view first, then the screen
+// canvases. An overlay camera draws between the canvases (a 3-D model on a panel, effects over
+// the screen): after every canvas whose sortingOrder is below overlaySortingOrder and before the
+// rest, into its viewport, on a fresh depth buffer and over what is there (no background).
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -32,8 +37,18 @@ class Camera : public Component {
   Color backgroundColor{0.45f, 0.7f, 0.95f, 1.0f};
   bool isMain = true;
   int depth = 0;
+  // Layers it draws: bit n for layer n.
+  uint32_t cullingMask = 0xffffffffu;
+  // The part of the screen it draws into, as fractions from the bottom-left: x, y, width, height.
+  // The projection takes the viewport's aspect, and screen points map into it.
+  Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+  bool overlay = false;  // drawn as an overlay camera (set isMain false too)
+  int overlaySortingOrder = 0;
 
   static Camera* main();
+  // The enabled overlay cameras, lowest overlaySortingOrder first (then lowest depth).
+  static void Overlays(std::vector<Camera*>& out);
+  bool DrawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
   float aspect() const;
   Mat4 viewMatrix() const;

@@ -10,13 +10,14 @@
 //   a Routine            runs it nested, first step at once, and continues when it ends
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/coroutine.h"
 
 namespace eng {
 

@@ -25,6 +25,9 @@ enum class PermissionResult {
 class NativeShare {
  public:
   using PermissionDone = std::function<void(PermissionResult)>;
+  // What a share sheet that is not the device's own tells the player (on the desktop: where the
+  // picture went, or that it could not be saved).
+  using Notice = std::function<void(bool shared, const std::string& text)>;
 
   virtual ~NativeShare() = default;
   // Opens the share sheet; false when the picture could not be handed over.
@@ -35,10 +38,21 @@ class NativeShare {
   // `done` runs once, later or at once, with exactly one outcome.
   virtual void RequestPermission(const std::string& permission, PermissionDone done) = 0;
 
+  // The game's toast; empty to stop. Only backends without a share sheet of their own use it.
+  void SetNotice(Notice notice) { notice_ = std::move(notice); }
+
   // The backend the game talks to. Does not take ownership; nullptr goes back to the in-memory
   // backend.
   static NativeShare& Get();
   static void Install(NativeShare* share);
+
+ protected:
+  void Tell(bool shared, const std::string& text) const {
+    if (notice_) notice_(shared, text);
+  }
+
+ private:
+  Notice notice_;
 };
 
 // The default backend. Permissions are granted unless `permitted` is cleared; each request takes

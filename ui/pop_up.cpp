@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "platform/ui.h"
 #include "toolkit/actions.h"
+#include "ui/modal_layers.h"
 
 using namespace eng;
 
@@ -53,8 +54,18 @@ void PopUp::Open(const std::string& title, const std::string& details,
     StartRoutine(StartToOpen());
 }
 
-void PopUp::OpenWithoutAnimation() {
+void PopUp::ShowLayer(const char* name) {
   Shown(canvas, true);
+  ModalLayers::Shown(*this, name);
+}
+
+void PopUp::HideLayer() {
+  Shown(canvas, false);
+  ModalLayers::Hidden(*this);
+}
+
+void PopUp::OpenWithoutAnimation() {
+  ShowLayer(kLayerName);
   if (panel) {
     Color c = panel->GetColor();
     c.w = kPanelAlpha;
@@ -66,7 +77,7 @@ void PopUp::OpenWithoutAnimation() {
 
 void PopUp::OpenRevivePopUp(Callback onSubmit, Callback onCancel) {
   Shown(popUpBox, false);
-  Shown(canvas, true);
+  ShowLayer(kReviveLayerName);
   Shown(revivePopUp, true);
   isSubmitClicked = std::move(onSubmit);
   isCancelClicked = std::move(onCancel);
@@ -78,7 +89,7 @@ void PopUp::SetBoxScale(const Vec3& scale) {
 }
 
 Routine PopUp::StartToOpen() {
-  Shown(canvas, true);
+  ShowLayer(kLayerName);
   FadePanel(kPanelAlpha);
   SetBoxScale(kHiddenScale);
   if (popUpBox) co_await Actions::ZoomTo(*popUpBox, kOvershootScale, kZoomDuration);
@@ -116,7 +127,7 @@ void PopUp::Cancel() {
 void PopUp::Close(Callback isClicked) {
   if (revivePopUp && revivePopUp->activeSelf()) {
     Shown(revivePopUp, false);
-    Shown(canvas, false);
+    HideLayer();
     isOpen = false;
     if (isClicked) isClicked(true);
     return;
@@ -128,7 +139,7 @@ Routine PopUp::StartToClose(Callback isClicked) {
   FadePanel(0.0f);
   if (popUpBox) co_await Actions::ZoomTo(*popUpBox, kOvershootScale, kZoomDuration);
   if (popUpBox) co_await Actions::ZoomTo(*popUpBox, kHiddenScale, kZoomDuration);
-  Shown(canvas, false);
+  HideLayer();
   isOpen = false;
   if (isClicked) isClicked(true);
 }

@@ -28,6 +28,10 @@ class PopUp : public eng::Component {
   // The first pop-up created; empty once its object is gone (the next scene's registers itself).
   static inline eng::Ref<PopUp> Instance;
 
+  // Its names among the modal layers (ui/modal_layers.h): the ordinary box and the revive box.
+  static constexpr const char* kLayerName = "PopUp";
+  static constexpr const char* kReviveLayerName = "RevivePopUp";
+
   // Animation constants, seconds.
   static constexpr float kPanelAlpha = 0.7f;
   static constexpr float kFadeDuration = 0.2f;
@@ -66,6 +70,9 @@ class PopUp : public eng::Component {
   eng::Routine StartToClose(Callback isClicked);
   void FadePanel(float alpha);
   void OpenWithoutAnimation();
+  // The canvas on (registered as the modal layer `name`) or off.
+  void ShowLayer(const char* name);
+  void HideLayer();
   void SetBoxScale(const eng::Vec3& scale);
 
   bool isOpen = false;

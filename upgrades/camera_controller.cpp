@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/constants.h"
 #include "core/controller.h"
 #include "mine/player_controller.h"
 #include "mine/player_view.h"
 #include "platform/input.h"
 #include "platform/tween.h"
+#include "upgrades/upgrade_controller.h"
+#include "upgrades/upgrade_screen.h"
 
 using namespace eng;
 
@@ -51,6 +54,44 @@ float CameraController::KeepInView(float x, const Vec3& miner, bool top) {
   // The miner never leaves the picture, nor the gauge and the pop-ups beside him.
   const float reach = std::max(half - kMinerRoom, 0.0f);
   return std::clamp(x, miner.x - reach, miner.x + reach);
+}
+
+void CameraController::OnDisable() {
+  // A demonstration cut short must not leave the miner held.
+  isShowingLiftDemonstration = false;
+}
+
+void CameraController::StartLiftUpgradeDemonstration() {
+  StartRoutine(ShowLiftUpgradeDemonstration());
+}
+
+Routine CameraController::ShowLiftUpgradeDemonstration() {
+  Controller* c = Controller::self.get();
+  UpgradeController* up = c ? c->upgradeController.get() : nullptr;
+  if (!mainCamParent || !liftUpgradeDemonstrationPoint) {
+    if (up) up->UpdateLift();
+    co_return;
+  }
+  isShowingLiftDemonstration = true;
+  Transform& follow = mainCamParent->transform();
+  const Vec3 homePosition = follow.position();
+  const Quat homeRotation = follow.rotation();
+  const Transform& watch = liftUpgradeDemonstrationPoint->transform();
+  Tweens::Move(follow, watch.position(), kDemonstrationFlight);
+  Tweens::Rotate(follow, watch.rotation(), kDemonstrationFlight);
+  co_await WaitSeconds{kDemonstrationWait};
+  upgrades::PlayConfetti();
+  if (up) up->UpdateLift();
+  co_await WaitSeconds{kDemonstrationWait};
+  if (!mainCamParent) {
+    isShowingLiftDemonstration = false;
+    co_return;
+  }
+  Tweens::Move(mainCamParent->transform(), homePosition, kDemonstrationFlight);
+  Ref<CameraController> self(this);
+  Tweens::Rotate(mainCamParent->transform(), homeRotation, kDemonstrationFlight).OnComplete([self] {
+    if (self) self->isShowingLiftDemonstration = false;
+  });
 }
 
 void CameraController::UpdateFieldView(float fv, float wait) {

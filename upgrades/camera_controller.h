@@ -38,10 +38,21 @@ class CameraController : public eng::Component {
   // World units kept in sight on either side of the miner: his gauge and its pop-ups.
   static constexpr float kMinerRoom = 1.65f;
 
+  // The lift upgrade demonstration, seconds: the flight there and back, and the two waits.
+  static constexpr float kDemonstrationFlight = 0.5f;
+  static constexpr float kDemonstrationWait = 1.0f;
+
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
   // After `wait` real seconds, pulls the field of view to `fv` over one second.
   void UpdateFieldView(float fv, float wait);
+  // Starts ShowLiftUpgradeDemonstration on this rig.
+  void StartLiftUpgradeDemonstration();
+  // Flies the follow node to the demonstration point, has the upgrade controller build the bought
+  // lift while it watches, and flies back; the rig stops following (and the miner stops walking)
+  // until the flight back has turned home.
+  eng::Routine ShowLiftUpgradeDemonstration();
 
  private:
   eng::Routine FieldViewRoutine(float fv, float wait);

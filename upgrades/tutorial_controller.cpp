@@ -1,5 +1,8 @@
 #include "upgrades/tutorial_controller.h"
 
+#include <algorithm>
+
+#include "core/cmath.h"
 #include "core/constants.h"
 #include "platform/prefs.h"
 
@@ -12,7 +15,9 @@ void TutorialController::Start() {
   ShowNextTutorial(false, 0);
 }
 
-int TutorialController::GetTutorialCycleIndex() { return Prefs::GetInt(Keys::TutorialCycleIndex); }
+int TutorialController::GetTutorialCycleIndex() {
+  return std::max(0, Prefs::GetInt(Keys::TutorialCycleIndex));
+}
 
 GameObject* TutorialController::Step(int cycle, int index) const {
   if (cycle < 0 || static_cast<size_t>(cycle) >= cycles.size() ||
@@ -59,7 +64,16 @@ void TutorialController::ShowNextTutorial(bool checkCycle, int cycleIndex) {
 void TutorialController::FinishCurrentCycle(int cycleIndex, int checkTutorialIndex) {
   if (cycleIndex != GetTutorialCycleIndex() || checkTutorialIndex != tutorialIndex) return;
   tutorialIndex = 0;
-  Prefs::SetInt(Keys::TutorialCycleIndex, cycleIndex + 1);
+  Prefs::SetInt(Keys::TutorialCycleIndex, SaturatingAdd(cycleIndex, 1));
+}
+
+bool TutorialController::IsShowingHint() const {
+  for (const auto& c : cycles) {
+    if (!c) continue;
+    for (const auto& o : c->tutorialIndicatorList)
+      if (o && o->activeSelf()) return true;
+  }
+  return false;
 }
 
 void TutorialController::Show() {

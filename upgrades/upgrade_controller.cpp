@@ -1,7 +1,6 @@
 #include "upgrades/upgrade_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/constants.h"
@@ -14,6 +13,7 @@
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "upgrades/shaft_placement.h"
+#include "upgrades/upgrade_screen.h"
 
 using namespace eng;
 
@@ -25,26 +25,22 @@ ShaftView* ShaftAt(LevelView& level, int i) {
 void Show(ShaftView* shaft, Ref<GameObject> ShaftView::*part, bool on) {
   if (shaft) mine::SetShown(shaft->*part, on);
 }
-// The first run of decimal digits in an item id ("Lift3" -> 3); 0 without digits.
-int ItemLevel(const std::string& id) {
-  auto first = std::find_if(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
-  int n = 0;
-  for (auto it = first; it != id.end() && std::isdigit(static_cast<unsigned char>(*it)); ++it) {
-    n = n * 10 + (*it - '0');
-    if (n > 1000000) break;
-  }
-  return n;
-}
 }  // namespace
 
+int UpgradeController::StoredShaftIndex() { return std::max(Keys::GetIntCreating(shaft_index), 0); }
+
+int UpgradeController::GetShaftCount() const {
+  return std::min(StoredShaftIndex(), std::max(maxShafts, 0));
+}
+
 void UpgradeController::InitialiseAllShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
+  const int n = GetShaftCount();
   for (int i = 1; i <= n; ++i) AddNewShaft(i);
   LevelView* level = mine::Level();
   if (!level) return;
   ShaftView* deepest = ShaftAt(*level, n);
   Show(deepest, &ShaftView::bottomSoil, true);
-  Show(deepest, &ShaftView::newShaftButton, true);
+  Show(deepest, &ShaftView::newShaftButton, n < maxShafts);
 }
 
 int UpgradeController::PriceAt(int shaft) const {
@@ -54,18 +50,22 @@ int UpgradeController::PriceAt(int shaft) const {
 }
 
 void UpgradeController::AddNewShaft() {
-  const int n = Keys::GetIntCreating(shaft_index);
-  if (shaftPrices.empty()) return;
+  const int n = GetShaftCount();
+  if (shaftPrices.empty() || n >= maxShafts) return;
   const int price = PriceAt(n + 1);
   if (StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) < price) return;
-  StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
-  Prefs::SetInt(shaft_index, n + 1);
+  {
+    // The price and the new count in one change of the store: a crash in between loses neither.
+    PrefTransaction purchase;
+    StoreManager::TakeBalance(price, Keys::VIRTUAL_CURRENCY);
+    Prefs::SetInt(shaft_index, n + 1);
+  }
   AddNewShaft(n + 1);
   LevelView* level = mine::Level();
   if (!level) return;
   Show(ShaftAt(*level, n + 1), &ShaftView::bottomSoil, true);
   Show(ShaftAt(*level, n), &ShaftView::newShaftButton, false);
-  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, true);
+  Show(ShaftAt(*level, n + 1), &ShaftView::newShaftButton, n + 1 < maxShafts);
 }
 
 ShaftView* UpgradeController::AddNewShaft(int index) {
@@ -117,17 +117,21 @@ WorkerAbilityInfoView UpgradeController::GetCurrentWorkerAbility(const ShaftView
       Log("worker ability table is empty; shaft ", shaftView.index, " gets no workers");
     return WorkerAbilityInfoView{0, 0, 0, 0, 0};
   }
-  const int last = static_cast<int>(workerAbilityInfos.size()) - 1;
-  const int level = std::clamp(stored, 0, last);
+  const int level = WorkerLevelIndex(stored);
   if (level != stored && reportedLevels_.insert(shaftView.index).second)
     Log("worker level ", stored, " of shaft ", shaftView.index,
         " is outside the ability table; using level ", level);
   return workerAbilityInfos[static_cast<size_t>(level)];
 }
 
+int UpgradeController::WorkerLevelIndex(int stored) const {
+  const int last = static_cast<int>(workerAbilityInfos.size()) - 1;
+  return std::clamp(stored, 0, std::max(last, 0));
+}
+
 void UpgradeController::UpdateLift() {
   const std::string id = Keys::ItemInUse(Keys::Lift);
-  if (ItemLevel(id) <= 1) return;
+  if (upgrades::ItemLevel(id) <= 1) return;
   LiftView* lift = mine::Lift();
   if (!lift) return;
   Prefab prefab = Resources::Load("Prefabs/Lift/" + id);

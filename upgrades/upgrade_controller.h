@@ -8,7 +8,9 @@
 
 #include "mine/worker_ability_info_view.h"
 #include "platform/engine.h"
-#include "upgrades/popup_state.h"
+#include "upgrades/lift_upgrade_pop_up_view.h"
+#include "upgrades/player_upgrade_pop_up_view.h"
+#include "upgrades/worker_upgrade_pop_up.h"
 
 class ShaftView;
 
@@ -27,6 +29,9 @@ class UpgradeController : public eng::Component {
   int maxBagNumber = 1;
   int maxAxeNumber = 1;
   int maxLifts = 1;
+  // The deepest shaft a player can own: the new-shaft button stops there, and a stored count
+  // beyond it (no version of the game writes one) builds only this many.
+  int maxShafts = 1000;
 
   // Builds shafts 1 ... "shaftIndex"; called once by the level view when it wakes.
   void InitialiseAllShaft();
@@ -37,10 +42,17 @@ class UpgradeController : public eng::Component {
   int GetShaftPrice(const ShaftView& shaftView) const;
   // The ability row at the shaft's stored level (a level past the table reads the last row).
   WorkerAbilityInfoView GetCurrentWorkerAbility(const ShaftView& shaftView);
+  // The level index in use for a stored worker level: clamped into the ability table (0 when
+  // the table is empty). The rules, the board and the badge all go by it.
+  int WorkerLevelIndex(int stored) const;
+  // The stored number of bought shafts, held to 0 ... maxShafts.
+  int GetShaftCount() const;
   // Builds the lift model of the saved lift level under the lift; level 1 is the scene's own.
   void UpdateLift();
 
  private:
   int PriceAt(int shaft) const;
+  // The deepest bought shaft: "shaftIndex", created with 0 when absent; below 0 reads as 0.
+  static int StoredShaftIndex();
   std::set<int> reportedLevels_;  // shafts whose out-of-table level was logged already
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/session.h"
+#include "audio/sound_manager.h"
 #include "core/constants.h"
 #include "core/currency_controller.h"
 #include "core/store_manager.h"
@@ -17,20 +18,36 @@
 #include "mine/player_controller.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
+#include "ui/modal_layers.h"
+#include "ui/navigation.h"
+#include "ui/page_manager.h"
+#include "ui/score_manager.h"
+#include "ui/ui_controller.h"
 #include "upgrades/tutorial_controller.h"
+#include "upgrades/upgrade_controller.h"
 
 namespace sim {
 
-FrameCost Summarise(std::vector<double> ms) {
-  FrameCost c;
-  if (ms.empty()) return c;
-  std::sort(ms.begin(), ms.end());
-  c.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  const size_t n = ms.size();
-  c.medianMs = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
-  c.p99Ms = ms[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1)];
-  c.maxMs = ms.back();
-  return c;
+std::string ShownScreen() {
+  switch (eng::SceneManager::activeSceneIndex()) {
+    case 1:
+      return "workshop";
+    case 2:
+      return "showcase";
+    default:
+      break;
+  }
+  if (UI* pages = UI::Instance.get())
+    if (pages->purchasePrefab && pages->currentPageName() == pages->purchasePrefab.name())
+      return "shop";
+  Controller* c = mine::Locator();
+  UIController* ui = c ? c->uiController.get() : nullptr;
+  if (!ui) return "";
+  auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+  if (shown(ui->gameOver)) return "gameover";
+  if (shown(ui->gamePlay)) return "play";
+  if (shown(ui->menu)) return "menu";
+  return "";
 }
 
 Report Collect(const Session& session) {
@@ -42,10 +59,14 @@ Report Collect(const Session& session) {
   r.tutorialCycle = eng::Prefs::GetInt(Keys::TutorialCycleIndex);
   r.coinsEarned = session.coinsEarned();
   if (CurrencyController* c = mine::Currency()) r.unsoldGold = c->totalGoldCollected;
+  const UpgradeController* up = mine::Upgrades();
   if (LevelView* level = mine::Level()) {
     for (const auto& s : level->shaftViews) {
       if (!s) continue;
       ++r.shafts;
+      // Read without creating the key: the report leaves the store as it was.
+      const int stored = eng::Prefs::GetInt(Keys::WorkerAbility(s->index));
+      r.workerLevels.push_back(up ? up->WorkerLevelIndex(stored) : stored);
       r.workers += static_cast<int>(s->workerPlayerViews.size());
       r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
     }
@@ -68,13 +89,37 @@ Report Collect(const Session& session) {
     r.playerPosition = p->transform().position();
     r.climbing = p->climbing;
   }
-  r.cpu = Summarise(session.frameCpuMs());
+  r.axe = Keys::ItemInUse(Keys::Axe);
+  r.bag = Keys::ItemInUse(Keys::Bag);
+  r.lift = Keys::ItemInUse(Keys::Lift);
+  r.buttons = ClickableButtons();
+  r.popup = ModalLayers::Top();
+  r.screen = ShownScreen();
+  r.loading = Navigation::Instance && Navigation::Instance->isLoading();
+  r.score = ScoreManager::score;
+  r.bestScore = ScoreManager::GetBestScore();
+  r.sound = SoundManager::isSound;
+  r.cpu = session.frameCosts().Summary();
   return r;
+}
+
+TimelinePoint PointOf(const Report& r) {
+  TimelinePoint p;
+  p.minute = std::round(r.seconds / 60.0 * 1000.0) / 1000.0;
+  p.coins = r.coins;
+  p.coinsEarned = r.coinsEarned;
+  p.shafts = r.shafts;
+  p.workers = r.workers;
+  p.axe = r.axe;
+  p.bag = r.bag;
+  p.lift = r.lift;
+  return p;
 }
 
 std::string ToJson(const Report& r) {
   using nlohmann::json;
   auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
   json j;
   j["seconds"] = round3(r.seconds);
   j["frames"] = r.frames;
@@ -98,7 +143,31 @@ std::string ToJson(const Report& r) {
        {round3(r.playerPosition.x), round3(r.playerPosition.y), round3(r.playerPosition.z)}},
       {"climbing", r.climbing}};
   j["tutorialCycle"] = r.tutorialCycle;
-  auto round4 = [](double v) { return std::round(v * 10000.0) / 10000.0; };
+  j["workerLevels"] = r.workerLevels;
+  j["items"] = {{"axe", r.axe}, {"bag", r.bag}, {"lift", r.lift}};
+  j["popup"] = r.popup.empty() ? json(nullptr) : json(r.popup);
+  j["screen"] = r.screen;
+  j["loading"] = r.loading;
+  j["score"] = r.score;
+  j["bestScore"] = r.bestScore;
+  j["sound"] = r.sound;
+  json buttons = json::array();
+  for (const ScreenButton& b : r.buttons)
+    buttons.push_back({{"name", b.name},
+                       {"path", b.path},
+                       {"labels", b.labels},
+                       {"center", {round4(b.center.x), round4(b.center.y)}},
+                       {"size", {round4(b.size.x), round4(b.size.y)}}});
+  j["buttons"] = buttons;
+  json timeline = json::array();
+  for (const TimelinePoint& p : r.timeline)
+    timeline.push_back({{"minute", p.minute},
+                        {"coins", p.coins},
+                        {"coinsEarned", p.coinsEarned},
+                        {"shafts", p.shafts},
+                        {"workers", p.workers},
+                        {"items", {{"axe", p.axe}, {"bag", p.bag}, {"lift", p.lift}}}});
+  j["timeline"] = timeline;
   j["cpuPerFrameMs"] = {{"mean", round4(r.cpu.meanMs)},
                         {"median", round4(r.cpu.medianMs)},
                         {"p99", round4(r.cpu.p99Ms)},

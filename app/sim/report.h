@@ -6,16 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/frame_costs.h"
+#include "app/sim/screen_buttons.h"
 #include "platform/math.h"
 
 namespace sim {
 
 class Session;
 
-struct FrameCost {
-  double meanMs = 0, medianMs = 0, p99Ms = 0, maxMs = 0;
+// The state of play at one moment of a long run.
+struct TimelinePoint {
+  double minute = 0;  // simulated minutes since the start
+  int coins = 0;
+  int64_t coinsEarned = 0;
+  int shafts = 0;
+  int workers = 0;
+  std::string axe, bag, lift;
 };
-FrameCost Summarise(std::vector<double> frameMs);
 
 struct Report {
   double seconds = 0;
@@ -25,7 +32,8 @@ struct Report {
   int shaftIndex = 0;  // the deepest bought shaft
   int shafts = 0;      // shafts built in the level
   int workers = 0;
-  std::vector<float> boxes;  // each box's gold, by shaft index
+  std::vector<float> boxes;       // each box's gold, by shaft index
+  std::vector<int> workerLevels;  // each shaft's worker level index in use (0: the first)
   float liftValue = 0, liftCapacity = 0;
   int liftTrips = 0;
   bool liftAtSurface = false;
@@ -36,8 +44,22 @@ struct Report {
   eng::Vec3 playerPosition{0.0f};
   bool climbing = false;
   int tutorialCycle = 0;
+  std::string axe, bag, lift;         // the items in use
+  std::vector<ScreenButton> buttons;  // what a tap can press now
+  std::string popup;                  // the modal layer in front, "" when none
+  // "menu", "play", "gameover", "shop" (the shop page), "workshop" or "showcase" (scenes 1, 2).
+  std::string screen;
+  bool loading = false;  // the navigator's overlay is fading a scene change
+  int score = 0, bestScore = 0;
+  bool sound = true;  // the sound switch
   FrameCost cpu;
+  std::vector<TimelinePoint> timeline;  // every simulated minute, filled in by the program
 };
+
+// What the player is looking at now (see Report::screen); "" before a scene is loaded.
+std::string ShownScreen();
+// The timeline's entry for the moment `report` describes.
+TimelinePoint PointOf(const Report& report);
 
 // Reads the loaded scene and the session's counters.
 Report Collect(const Session& session);

@@ -45,6 +45,11 @@ void ScriptedInput::BeforeFrame(double t) {
       case CommandKind::Key:
         Key(c.key);
         break;
+      case CommandKind::Frames:  // the program's, before and between frames
+      case CommandKind::Seed:
+      case CommandKind::Screen:
+      case CommandKind::Pref:
+        break;
     }
   }
   Feed();
@@ -67,6 +72,7 @@ bool ScriptedInput::PressStick() {
         reach_ = 0.5f * bg->rect().width * scale;
       }
     anchor_ = last_ = p;
+    if (onPointer) onPointer(p, true);
     es->PointerDown(kPointer, p);
     Input::SetMousePosition(p);
     Input::SetMouseButton(0, true);
@@ -91,6 +97,7 @@ void ScriptedInput::Release() {
 
 void ScriptedInput::Lift() {
   if (!holding_) return;
+  if (onPointer) onPointer(last_, false);
   if (EventSystem* es = EventSystem::current()) es->PointerUp(kPointer, last_);
   Input::SetMouseButton(0, false);
   holding_ = false;
@@ -101,6 +108,10 @@ void ScriptedInput::Tap(float fx, float fy) {
   Lift();
   const Vec2 p(fx * static_cast<float>(Screen::width()),
                (1.0f - fy) * static_cast<float>(Screen::height()));
+  if (onPointer) {
+    onPointer(p, true);
+    onPointer(p, false);
+  }
   if (EventSystem* es = EventSystem::current()) {
     es->PointerDown(kPointer, p);
     es->PointerUp(kPointer, p);

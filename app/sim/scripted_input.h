@@ -5,6 +5,7 @@
 // point of the screen; a key is pressed for one frame.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "app/sim/sim_options.h"
@@ -28,6 +29,9 @@ class ScriptedInput {
   // the finger off the stick first.
   void Tap(float fx, float fy);
   void Key(int code);
+
+  // Sees every press and release this input makes, as the game's window would report them.
+  std::function<void(const eng::Vec2& position, bool down)> onPointer;
 
   bool holding() const { return holding_; }  // the finger is on the stick
   eng::Vec2 stick() const { return direction_; }

@@ -13,9 +13,17 @@
 #include "mine/lift_view.h"
 #include "mine/mine_locator.h"
 #include "platform/camera.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 
 namespace sim {
+
+namespace {
+class SilentHaptics final : public eng::HapticsBackend {
+ public:
+  void Play(eng::HapticType) override {}
+};
+}  // namespace
 
 double ThreadCpuSeconds() {
   timespec ts{};
@@ -23,12 +31,14 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-Session::Session(uint64_t seed, int fps)
+Session::Session(uint64_t seed, int fps, int width, int height)
     : runner_(seed, 1.0f / static_cast<float>(fps > 0 ? fps : 60)), fps_(fps > 0 ? fps : 60) {
   ResetGameStatics();  // as a fresh start of the program has them
   capture_ = std::make_unique<eng::ScreenCaptureModule>(runner_.engine());
+  haptics_ = std::make_unique<SilentHaptics>();
+  eng::Haptics::Install(haptics_.get());
   eng::Input::Reset();
-  eng::Screen::SetSize(1080, 1920);
+  eng::Screen::SetSize(width, height);
   // The lift's sale credits the wallet while the lift still holds the load it sells.
   purchases_ = StoreManager::OnPurchaseComplete().Subscribe([this](const std::string& id, bool) {
     if (id != Keys::VIRTUAL_CURRENCY) return;
@@ -39,6 +49,7 @@ Session::Session(uint64_t seed, int fps)
 }
 
 Session::~Session() {
+  eng::Haptics::Install(nullptr);
   purchases_.Disconnect();
   runner_.engine().Clear();
   capture_.reset();
@@ -53,7 +64,7 @@ void Session::LoadScene0() {
 void Session::Step() {
   const double start = ThreadCpuSeconds();
   runner_.Step();
-  frameCpuMs_.push_back((ThreadCpuSeconds() - start) * 1000.0);
+  frameCosts_.Add((ThreadCpuSeconds() - start) * 1000.0);
   ++frames_;
 }
 

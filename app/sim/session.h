@@ -7,19 +7,25 @@
 #include <memory>
 #include <vector>
 
+#include "app/sim/frame_costs.h"
 #include "engine/headless/game_runner.h"
 #include "platform/event.h"
 
 namespace eng {
 class ScreenCaptureModule;
-}
+class HapticsBackend;
+}  // namespace eng
 
 namespace sim {
 
 class Session {
  public:
-  // The preference store in use is whatever eng::Prefs has installed.
-  Session(uint64_t seed, int fps);
+  // The default screen, a phone held upright.
+  static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+
+  // The preference store in use is whatever eng::Prefs has installed. The screen's canvases lay
+  // out for width x height pixels.
+  Session(uint64_t seed, int fps, int width = kDefaultWidth, int height = kDefaultHeight);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -37,8 +43,8 @@ class Session {
   int64_t frames() const { return frames_; }
   // Game seconds so far (a frame is at most 1/3 s, so very low frame rates run slower).
   double seconds() const { return eng::Time::time(); }
-  const std::vector<double>& frameCpuMs() const { return frameCpuMs_; }
-  void ClearFrameTimes() { frameCpuMs_.clear(); }
+  const FrameCosts& frameCosts() const { return frameCosts_; }
+  void ClearFrameTimes() { frameCosts_.Clear(); }
   // Coins credited by selling the lift's loads since this session started.
   int64_t coinsEarned() const { return coinsEarned_; }
 
@@ -47,9 +53,10 @@ class Session {
   std::unique_ptr<eng::ScreenCaptureModule> capture_;
   int fps_;
   int64_t frames_ = 0;
-  std::vector<double> frameCpuMs_;
+  FrameCosts frameCosts_;  // bounded, however long the run
   int64_t coinsEarned_ = 0;
   eng::Connection purchases_;
+  std::unique_ptr<eng::HapticsBackend> haptics_;  // a headless run has no motor to report to
 };
 
 // Seconds of CPU time this thread has used.

@@ -12,7 +12,9 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
+#include "engine/prefs/sqlite_file.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -39,18 +41,20 @@ int BindText(sqlite3_stmt* st, int index, std::string_view s) {
                            SQLITE_STATIC);
 }
 
-// Result codes that mean the file itself cannot be used, as opposed to a busy or full system.
-bool IsDamage(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-      return true;
-    default:
-      return false;
-  }
+// A write refused for want of space: the disk, the user's quota, or the file size limit.
+bool IsFull(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_FULL) return true;
+  if ((rc & 0xff) != SQLITE_IOERR) return false;
+  const int e = sqlite3_system_errno(db);
+  return e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
+
+// SQLite's message with the operating system's reason, when there is one.
+std::string ErrorText(sqlite3* db) {
+  std::string text = sqlite3_errmsg(db);
+  const int e = sqlite3_system_errno(db);
+  if (e != 0 && (sqlite3_errcode(db) & 0xff) != SQLITE_OK) text += " (" + ErrnoText(e) + ")";
+  return text;
 }
 
 // Runs sql and gives the first column of its first row (empty when there is no row).
@@ -68,15 +72,30 @@ int QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why) 
       rc = SQLITE_OK;
     }
   }
-  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
+  if (rc != SQLITE_OK) *why = ErrorText(db);
   sqlite3_finalize(st);
   return rc;
 }
 
 int Exec(sqlite3* db, const char* sql, std::string* why) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
+  if (rc != SQLITE_OK && why) *why = ErrorText(db);
   return rc;
+}
+
+// The journal beside the file must be a plain file for SQLite to use it; say so plainly instead
+// of SQLite's "unable to open database file".
+bool OddSibling(const fs::path& file, std::string* why) {
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const fs::path p = file.string() + suffix;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+      *why = p.string() + " is not a regular file";
+      return true;
+    }
+  }
+  return false;
 }
 
 // Opens the database and checks that it is a sound store of ours, creating the table in a new one.
@@ -92,13 +111,14 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   sqlite3* db = nullptr;
   auto fail = [&](int rc) {
     sqlite3_close_v2(db);
-    return present && IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
+    return present && sqlite_file::IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
   };
   // This connection is only ever used under the store's own mutex.
+  if (OddSibling(file, why)) return fail(SQLITE_CANTOPEN);
   int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    *why = db ? ErrorText(db) : sqlite3_errstr(rc);
     return fail(rc);
   }
   sqlite3_extended_result_codes(db, 1);
@@ -155,40 +175,6 @@ OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
   return OpenResult::kOk;
 }
 
-bool PathPresent(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Renames the file and its journal siblings to one unused "<name>.corrupt-<stamp>[-n]" family;
-// nothing is ever deleted. Returns the new name of the main file, or empty with *why.
-fs::path MoveAside(const fs::path& file, std::string* why) {
-  static constexpr const char* kSiblings[] = {"", "-wal", "-shm", "-journal"};
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string from = file.string();
-  const std::string base = from + ".corrupt-" + stamp;
-  for (int n = 0; n < 1000; ++n) {
-    const std::string to = n == 0 ? base : base + "-" + std::to_string(n);
-    bool taken = false;
-    for (const char* s : kSiblings) taken = taken || PathPresent(to + s);
-    if (taken) continue;
-    for (const char* s : kSiblings) {
-      if (!PathPresent(from + s)) continue;
-      if (std::rename((from + s).c_str(), (to + s).c_str()) != 0) {
-        *why = "cannot rename " + from + s + ": " + ErrnoText(errno);
-        return {};
-      }
-    }
-    return to;
-  }
-  *why = "every name for the moved file is taken";
-  return {};
-}
-
 }  // namespace
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::string* error,
@@ -227,18 +213,22 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   const fs::path file = dataDir / kFileName;
   sqlite3* db = nullptr;
   std::string why;
+  std::string movedAside;
+  fs::path movedTo;
   OpenResult result = OpenDatabase(file, &db, &why);
   if (result == OpenResult::kDamaged) {
     std::string moveWhy;
-    const fs::path moved = MoveAside(file, &moveWhy);
+    const fs::path moved = sqlite_file::MoveAside(file, &moveWhy);
+    movedTo = moved;
     if (moved.empty()) {
       ::close(fd);
       err = "the preference store " + file.string() + " is unreadable (" + why +
             ") and could not be moved aside: " + moveWhy;
       return nullptr;
     }
-    Log("The preference store ", file.string(), " was unreadable (", why, "); moved it to ",
-        moved.string(), " and started an empty store");
+    movedAside = "The preference store " + file.string() + " was damaged (" + why +
+                 "); moved it to " + moved.string() + " and started an empty store";
+    Log(movedAside);
     result = OpenDatabase(file, &db, &why);
   }
   if (result != OpenResult::kOk) {
@@ -247,6 +237,12 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
     return nullptr;
   }
   std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(file, fd, db));
+  if (!movedAside.empty()) {
+    store->movedAside_ = movedAside;
+    store->notice_ =
+        "Your saved game could not be read, so a new game has started. The old file is kept as " +
+        movedTo.filename().string() + ".";
+  }
   if (!store->Prepare()) {
     err = "cannot prepare the preference store " + file.string() + ": " + sqlite3_errmsg(db);
     return nullptr;
@@ -258,10 +254,15 @@ SqlitePrefs::SqlitePrefs(fs::path file, int lockFd, sqlite3* db)
     : file_(std::move(file)), lockFd_(lockFd), db_(db) {}
 
 SqlitePrefs::~SqlitePrefs() {
-  std::lock_guard lock(mutex_);
-  if (!unsaved_.empty() && !FlushUnsaved()) {
-    Log(unsaved_.size(), " preference values could not be saved to ", file_.string(),
-        " before closing and are lost");
+  {
+    std::lock_guard lock(mutex_);
+    // A transaction left open (its owner gone without ending it) is still the player's progress.
+    if (!transaction_.empty()) SaveWithUnsaved(std::exchange(transaction_, {}));
+    std::string why;
+    if (!unsaved_.empty() && !Save(unsaved_, &why)) {
+      Log(unsaved_.size(), " preference values could not be saved to ", file_.string(),
+          " before closing and are lost (", why, ")");
+    }
   }
   sqlite3_finalize(select_);
   sqlite3_finalize(upsert_);
@@ -281,9 +282,10 @@ bool SqlitePrefs::Prepare() {
 }
 
 std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
-  if (!unsaved_.empty()) {
-    auto it = unsaved_.find(key);
-    if (it != unsaved_.end()) return it->second;
+  for (const ValueMap* pending : {&transaction_, &unsaved_}) {
+    if (pending->empty()) continue;
+    auto it = pending->find(key);
+    if (it != pending->end()) return it->second;
   }
   std::optional<Value> out;
   int rc = BindText(select_, 1, key);
@@ -299,8 +301,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
   }
   const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
   if (!ok && !readFailing_) {
-    Log("Cannot read the preference \"", key, "\" from ", file_.string(), ": ",
-        sqlite3_errmsg(db_));
+    Log("Cannot read the preference \"", key, "\" from ", file_.string(), ": ", ErrorText(db_));
   }
   readFailing_ = !ok;
   sqlite3_reset(select_);
@@ -308,7 +309,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
   return out;
 }
 
-bool SqlitePrefs::Write(std::string_view key, const Value& value, std::string* why) {
+int SqlitePrefs::Write(std::string_view key, const Value& value) {
   sqlite3_stmt* s = upsert_;
   int rc = BindText(s, 1, key);
   if (const int32_t* i = std::get_if<int32_t>(&value)) {
@@ -323,49 +324,131 @@ bool SqlitePrefs::Write(std::string_view key, const Value& value, std::string* w
   }
   // Outside an explicit transaction this statement commits on its own before step returns.
   if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db_);
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool SqlitePrefs::FlushUnsaved() {
+int SqlitePrefs::Commit(const ValueMap& values) {
+  if (values.size() == 1) return Write(values.begin()->first, values.begin()->second);
+  int rc = Exec(db_, "BEGIN IMMEDIATE", nullptr);
+  for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it)
+    rc = Write(it->first, it->second);
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT", nullptr);
+  // A failed step or commit may already have rolled the transaction back; if not, do it now.
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", nullptr);
+  return rc;
+}
+
+bool SqlitePrefs::Save(const ValueMap& values, std::string* why) {
+  int rc = Commit(values);
+  if (rc != SQLITE_OK && IsFull(db_, rc)) {
+    // The journal only ever grows until a checkpoint, and the automatic one comes after a commit
+    // that succeeded: on a full disk nothing would be saved again. Copy it into the database and
+    // cut it to nothing, which gives its space back, then try again.
+    const int ck =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (ck == SQLITE_OK) rc = Commit(values);
+  }
+  if (rc != SQLITE_OK) *why = ErrorText(db_);
+  return rc == SQLITE_OK;
+}
+
+void SqlitePrefs::SaveWithUnsaved(ValueMap values) {
+  if (!unsaved_.empty()) {
+    values.merge(unsaved_);  // keeps the newer value of a key written again
+    unsaved_.clear();
+  }
   std::string why;
-  if (Exec(db_, "BEGIN IMMEDIATE", &why) != SQLITE_OK) return false;
-  for (const auto& [key, value] : unsaved_) {
-    if (!Write(key, value, &why)) {
-      Exec(db_, "ROLLBACK", &why);
-      return false;
-    }
+  if (Save(values, &why)) {
+    if (writeFailing_) Log("Saving preferences to ", file_.string(), " works again");
+    writeFailing_ = false;
+    return;
   }
-  if (Exec(db_, "COMMIT", &why) != SQLITE_OK) {
-    Exec(db_, "ROLLBACK", &why);
-    return false;
+  if (!writeFailing_) {
+    Log("Cannot save the preference", values.size() > 1 ? "s " : " ", "\"",
+        values.begin()->first.substr(0, 80), "\"", values.size() > 1 ? " and others" : "", " to ",
+        file_.string(), " (", why,
+        "); keeping unsaved values in memory and retrying on every write");
   }
-  unsaved_.clear();
-  return true;
+  writeFailing_ = true;
+  if (!toldPlayer_) {
+    toldPlayer_ = true;
+    notice_ = "Your progress cannot be saved right now (" + why +
+              "). Free some disk space; the game keeps trying.";
+  }
+  unsaved_ = std::move(values);
 }
 
 void SqlitePrefs::Set(std::string_view key, Value value) {
   std::lock_guard lock(mutex_);
-  if (!unsaved_.empty()) {
-    auto it = unsaved_.find(key);
-    if (it != unsaved_.end()) unsaved_.erase(it);
-  }
-  std::string why;
-  if (!Write(key, value, &why)) {
-    if (!writeFailing_) {
-      Log("Cannot save the preference \"", key, "\" to ", file_.string(), " (", why,
-          "); keeping unsaved values in memory and retrying on every write");
-    }
-    writeFailing_ = true;
-    unsaved_.insert_or_assign(std::string(key), std::move(value));
+  if (transactionDepth_ > 0) {
+    transaction_.insert_or_assign(std::string(key), std::move(value));
     return;
   }
-  if (unsaved_.empty() || FlushUnsaved()) {
-    if (writeFailing_) Log("Saving preferences to ", file_.string(), " works again");
-    writeFailing_ = false;
+  // The common case, a single write while saving works, commits on its own.
+  if (unsaved_.empty() && Write(key, value) == SQLITE_OK) return;
+  ValueMap one;
+  one.emplace(std::string(key), std::move(value));
+  SaveWithUnsaved(std::move(one));
+}
+
+void SqlitePrefs::BeginTransaction() {
+  std::lock_guard lock(mutex_);
+  ++transactionDepth_;
+}
+
+void SqlitePrefs::EndTransaction() {
+  std::lock_guard lock(mutex_);
+  if (transactionDepth_ == 0 || --transactionDepth_ > 0 || transaction_.empty()) return;
+  SaveWithUnsaved(std::exchange(transaction_, {}));
+}
+
+std::string SqlitePrefs::TakeNotice() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(notice_, {});
+}
+
+std::vector<SqlitePrefs::Entry> SqlitePrefs::Entries() {
+  std::lock_guard lock(mutex_);
+  ValueMap all;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, tvalue FROM prefs", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      std::string key(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
+      if (sqlite3_column_int(st, 1) == kIntType) {
+        all.insert_or_assign(std::move(key),
+                             Value(std::in_place_type<int32_t>, sqlite3_column_int(st, 2)));
+      } else {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        all.insert_or_assign(std::move(key), Value(std::in_place_type<std::string>, t ? t : "",
+                                                   t ? sqlite3_column_bytes(st, 3) : 0));
+      }
+    }
   }
+  sqlite3_finalize(st);
+  for (const ValueMap* pending : {&unsaved_, &transaction_})
+    for (const auto& [key, value] : *pending) all.insert_or_assign(key, value);
+  std::vector<Entry> out;
+  for (const auto& [key, value] : all) {
+    Entry e;
+    e.key = key;
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+      e.number = *i;
+    } else {
+      e.text = true;
+      e.textValue = std::get<std::string>(value);
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+size_t SqlitePrefs::unsavedCount() {
+  std::lock_guard lock(mutex_);
+  return unsaved_.size() + transaction_.size();
 }
 
 int32_t SqlitePrefs::GetInt(std::string_view key) {

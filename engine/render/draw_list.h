@@ -80,6 +80,7 @@ class DrawList {
   void EndDecals();
 
   size_t opaqueMeshes() const { return opaque_.size(); }
+  bool empty() const { return opaque_.empty() && transparent_.empty() && ordered_.empty(); }
   size_t transparentItems() const { return transparent_.size(); }
 
   struct Programs {

@@ -32,6 +32,10 @@ struct Renderer::Impl {
   SceneGather gather;
   std::vector<GatherHook> hooks;
   std::vector<UIDrawList> uiLists;
+  // Overlay cameras of this frame, each with its own draw list.
+  std::vector<Camera*> overlays;
+  std::vector<std::unique_ptr<DrawList>> overlayLists;
+  std::vector<int> overlayOrders;
   std::vector<QuadVertex> overlay;
   StreamBuffer overlayBuffer;
   GLuint overlayVao = 0;
@@ -51,6 +55,8 @@ struct Renderer::Impl {
   void SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos);
   void SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog);
   void DrawOverlay(const FrameStats& stats, PassCounters& counters);
+  // One overlay camera's view into its viewport, over what is drawn.
+  void DrawOverlayCamera(const Camera& cam, DrawList& list, PassCounters& counters);
   // Copies the window's multisampled frame into a plain one and binds that for reading.
   void ResolveInto(int w, int h);
   GLuint resolveFbo = 0;
@@ -225,7 +231,20 @@ void Renderer::DrawFrame(int width, int height) {
     for (auto& hook : m.hooks) hook(m.list, m.meshes);
     m.list.Prepare();
   }
-  stats.uiQuads = m.canvases.Prepare(m.uiLists, m.width, m.height);
+  Camera::Overlays(m.overlays);
+  m.overlayOrders.clear();
+  while (m.overlayLists.size() < m.overlays.size())
+    m.overlayLists.push_back(std::make_unique<DrawList>());
+  for (size_t i = 0; i < m.overlays.size(); ++i) {
+    const Camera& oc = *m.overlays[i];
+    DrawList& ol = *m.overlayLists[i];
+    ol.Clear();
+    ol.SetCamera(oc.viewMatrix(), oc.transform().position());
+    stats.objects += m.gather.Gather(ol, m.meshes, oc, m.uiLists);
+    ol.Prepare();
+    m.overlayOrders.push_back(oc.overlaySortingOrder);
+  }
+  stats.uiQuads = m.canvases.Prepare(m.uiLists, m.width, m.height, m.overlayOrders);
   for (const UIDrawList& l : m.uiLists)
     stats.objects += l.renderMode != RenderMode::WorldSpace ? l.graphics : 0;
   const auto built = Clock::now();
@@ -269,6 +288,12 @@ void Renderer::DrawFrame(int width, int height) {
   const Mat4 screen = glm::orthoLH_NO(0.0f, static_cast<float>(m.width), 0.0f,
                                       static_cast<float>(m.height), -1.0f, 1.0f);
   m.SetQuadUniforms(screen, Vec3(0.0f), false);
+  for (size_t i = 0; i < m.overlays.size(); ++i) {
+    m.canvases.Submit(m.quad.id(), m.quad.Uniform(kUniformViewProj), counters,
+                      m.overlays[i]->overlaySortingOrder);
+    m.DrawOverlayCamera(*m.overlays[i], *m.overlayLists[i], counters);
+    m.SetQuadUniforms(screen, Vec3(0.0f), false);
+  }
   m.canvases.Submit(m.quad.id(), m.quad.Uniform(kUniformViewProj), counters);
   glUniformMatrix4fv(m.quad.Uniform(kUniformViewProj), 1, GL_FALSE, glm::value_ptr(screen));
   if (showStats) m.DrawOverlay(stats, counters);
@@ -279,6 +304,26 @@ void Renderer::DrawFrame(int width, int height) {
   stats.renderCpuMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
   stats.buildCpuMs = std::chrono::duration<float, std::milli>(built - start).count();
   CheckGl("frame");
+}
+
+void Renderer::Impl::DrawOverlayCamera(const Camera& cam, DrawList& list, PassCounters& counters) {
+  const Vec4 v = cam.viewport;
+  const int x = static_cast<int>(std::lround(v.x * static_cast<float>(width)));
+  const int y = static_cast<int>(std::lround(v.y * static_cast<float>(height)));
+  const int w = static_cast<int>(std::lround(v.z * static_cast<float>(width)));
+  const int h = static_cast<int>(std::lround(v.w * static_cast<float>(height)));
+  if (w <= 0 || h <= 0 || list.empty()) return;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  const Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+  const Vec3 pos = cam.transform().position();
+  SetLitUniforms(viewProj, pos);
+  SetQuadUniforms(viewProj, pos, true);
+  list.Submit(DrawList::Programs{lit.id(), lit.Uniform(kUniformUnlit), quad.id()}, counters);
+  glViewport(0, 0, width, height);
 }
 
 void Renderer::Impl::DrawOverlay(const FrameStats& stats, PassCounters& counters) {

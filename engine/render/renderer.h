@@ -1,6 +1,7 @@
 // The OpenGL ES 3.0 renderer: draws the main camera's view of the scene (lit flat-shaded meshes,
 // then transparent meshes, sprites, texts, lines and particles back to front) and the canvases on
-// top, counting draw calls, and reads the frame back for screen captures.
+// top, with the overlay cameras' views between the canvases of their sorting orders, counting draw
+// calls, and reads the frame back for screen captures.
 //
 // Needs a current GLES 3.0 context (engine/sdl/window.h makes one). Install a RenderModule to draw
 // in the engine's render phase.

@@ -31,6 +31,16 @@ struct Frustum {
       if (glm::dot(Vec3(p), c) + p.w < -r) return false;
     return true;
   }
+  // False when the box lies wholly outside one plane.
+  bool Sees(const BoundingBox& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const Vec3 far(n.x >= 0.0f ? b.max.x : b.min.x, n.y >= 0.0f ? b.max.y : b.min.y,
+                     n.z >= 0.0f ? b.max.z : b.min.z);
+      if (glm::dot(n, far) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
 };
 
 float MaxScale(const Mat4& m) {
@@ -122,25 +132,54 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   const Vec3 camPos = ct.position();
   const Vec3 camRight = ct.right(), camUp = ct.up(), camForward = ct.forward();
 
-  for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!r->mesh || r->mesh->indices().empty()) continue;
-    const Material& mat = *r->sharedMaterial();
-    if (mat.shader == Shader::Transparent && mat.color.w <= 0.0f) continue;
-    const GpuMesh* g = meshes.Get(r->mesh, &Describe);
-    const Mat4 model = r->transform().localToWorldMatrix();
-    const Vec3 center = Vec3(model * Vec4(g->boundsCenter, 1.0f));
-    if (!frustum.Sees(center, g->boundsRadius * MaxScale(model))) continue;
-    const MeshPass pass = mat.shader == Shader::Transparent ? MeshPass::Transparent
-                          : mat.shader == Shader::Unlit     ? MeshPass::Unlit
-                                                            : MeshPass::Opaque;
-    Color c = mat.color;
-    if (pass != MeshPass::Transparent) c.w = 1.0f;
-    list.AddMesh(g, model, c, pass);
-    ++objects;
+  const auto drawn = [&camera](const Component& c) {
+    return camera.DrawsLayer(c.gameObject().layer());
+  };
+  // Meshes: world matrix and bounding sphere kept while the transform and mesh stay.
+  auto addMeshes = [&](const std::vector<MeshRenderer*>& renderers) {
+    for (const MeshRenderer* r : renderers) {
+      if (!r->mesh || r->mesh->indices().empty() || !drawn(*r)) continue;
+      const Material& mat = *r->sharedMaterial();
+      if (mat.shader == Shader::Transparent && mat.color.w <= 0.0f) continue;
+      const GpuMesh* g = meshes.Get(r->mesh, &Describe);
+      detail::DrawCache& cache = r->drawCache;
+      const Transform& t = r->transform();
+      if (!cache.valid || cache.version != t.version() || cache.mesh != g) {
+        cache.world = t.localToWorldMatrix();
+        cache.center = Vec3(cache.world * Vec4(g->boundsCenter, 1.0f));
+        cache.radius = g->boundsRadius * MaxScale(cache.world);
+        cache.version = t.version();
+        cache.mesh = g;
+        cache.valid = true;
+      }
+      if (!frustum.Sees(cache.center, cache.radius)) continue;
+      const MeshPass pass = mat.shader == Shader::Transparent ? MeshPass::Transparent
+                            : mat.shader == Shader::Unlit     ? MeshPass::Unlit
+                                                              : MeshPass::Opaque;
+      Color c = mat.color;
+      if (pass != MeshPass::Transparent) c.w = 1.0f;
+      list.AddMesh(g, cache.world, c, pass);
+      ++objects;
+    }
+  };
+  auto addTexts = [&](const std::vector<TextMesh*>& texts) {
+    for (const TextMesh* t : texts) {
+      if (!drawn(*t)) continue;
+      AddText(list, *t, camRight, camUp);
+      ++objects;
+    }
+  };
+  const detail::DrawSet& ungrouped = detail::UngroupedDrawSet();
+  addMeshes(ungrouped.meshes);
+  // A group out of view is passed over whole.
+  for (const CullingGroup* group : CullingGroup::All()) {
+    if (!frustum.Sees(group->worldBounds())) continue;
+    addMeshes(group->members().meshes);
+    addTexts(group->members().texts);
   }
 
   for (const SpriteRenderer* s : SpriteRenderer::All()) {
-    if (s->color.w <= 0.0f) continue;
+    if (s->color.w <= 0.0f || !drawn(*s)) continue;
     const Transform& t = s->transform();
     Vec3 right, up;
     if (s->billboard) {
@@ -169,7 +208,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
 
   for (const LineRenderer* l : LineRenderer::All()) {
     const size_t n = l->positionCount();
-    if (n < 2 || l->color.w <= 0.0f || l->width <= 0.0f) continue;
+    if (n < 2 || l->color.w <= 0.0f || l->width <= 0.0f || !drawn(*l)) continue;
     const bool transparent = l->color.w < 1.0f;
     list.BeginQuads();
     Vec3 sum(0.0f);
@@ -190,14 +229,11 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
     ++objects;
   }
 
-  for (const TextMesh* t : TextMesh::All()) {
-    AddText(list, *t, camRight, camUp);
-    ++objects;
-  }
+  addTexts(ungrouped.texts);
 
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     const auto& particles = ps->particles();
-    if (particles.empty() || !ps->renderer.enabled) continue;
+    if (particles.empty() || !ps->renderer.enabled || !drawn(*ps)) continue;
     const Mat4 toWorld = ps->particleToWorld();
     const ParticleSystem::RendererModule& rm = ps->renderer;
     const QuadMode mode = rm.sprite                                    ? kQuadSprite
@@ -241,6 +277,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   for (const UIDrawList& ui : canvases) {
     if (ui.renderMode != RenderMode::WorldSpace || ui.vertices.empty()) continue;
     const Canvas* canvas = ui.canvas.get();
+    if (canvas && !drawn(*canvas)) continue;
     list.BeginQuads();
     AppendUIList(list.quads(), ui);
     list.EndQuads(canvas ? canvas->transform().position() : Vec3(0.0f), true, ui.sortingOrder);

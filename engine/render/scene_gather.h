@@ -17,7 +17,8 @@ namespace eng::render {
 
 class SceneGather {
  public:
-  // Adds what `camera` sees; returns the number of renderers added.
+  // Adds what `camera` sees (the layers of its culling mask, in its frustum); returns the number
+  // of renderers added.
   int Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
              const std::vector<UIDrawList>& canvases);
 

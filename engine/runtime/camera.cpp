@@ -1,5 +1,6 @@
 // Cameras, screen size and the projections between screen and world.
 #include "platform/camera.h"
+#include "engine/runtime/context.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,10 @@ namespace eng {
 namespace {
 int g_width = 1080;
 int g_height = 1920;
-std::vector<Ref<Camera>> g_cameras;
+struct CameraList {
+  std::vector<Ref<Camera>> cameras;
+};
+std::vector<Ref<Camera>>& Cameras() { return EngineState<CameraList>().cameras; }
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -24,20 +28,35 @@ float Screen::dpi() { return 160.0f; }
 
 Camera* Camera::main() {
   Camera* best = nullptr;
-  for (auto& r : g_cameras) {
+  for (auto& r : Cameras()) {
     Camera* c = r.get();
     if (c && c->isMain && c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
   }
   return best;
 }
 
-void Camera::OnEnable() { g_cameras.emplace_back(this); }
+void Camera::Overlays(std::vector<Camera*>& out) {
+  out.clear();
+  for (auto& r : Cameras()) {
+    Camera* c = r.get();
+    if (c && c->overlay && !c->isMain && c->isActiveAndEnabled()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    if (a->overlaySortingOrder != b->overlaySortingOrder)
+      return a->overlaySortingOrder < b->overlaySortingOrder;
+    return a->depth < b->depth;
+  });
+}
+
+void Camera::OnEnable() { Cameras().emplace_back(this); }
 void Camera::OnDisable() {
-  std::erase_if(g_cameras, [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  std::erase_if(Cameras(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
 float Camera::aspect() const {
-  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  const float w = static_cast<float>(Screen::width()) * std::max(viewport.z, 1e-6f);
+  const float h = static_cast<float>(Screen::height()) * std::max(viewport.w, 1e-6f);
+  return w / h;
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -59,8 +78,10 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   Vec3 viewPos = Vec3(viewMatrix() * Vec4(world, 1.0f));
   if (std::abs(clip.w) < 1e-8f) return Vec3(0.0f, 0.0f, viewPos.z);
   Vec3 ndc = Vec3(clip) / clip.w;
-  return Vec3((ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::width()),
-              (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::height()), viewPos.z);
+  return Vec3(
+      (viewport.x + (ndc.x * 0.5f + 0.5f) * viewport.z) * static_cast<float>(Screen::width()),
+      (viewport.y + (ndc.y * 0.5f + 0.5f) * viewport.w) * static_cast<float>(Screen::height()),
+      viewPos.z);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
@@ -75,8 +96,10 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-  float nx = screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
-  float ny = screen.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f;
+  const float fx = screen.x / static_cast<float>(Screen::width());
+  const float fy = screen.y / static_cast<float>(Screen::height());
+  float nx = (fx - viewport.x) / std::max(viewport.z, 1e-6f) * 2.0f - 1.0f;
+  float ny = (fy - viewport.y) / std::max(viewport.w, 1e-6f) * 2.0f - 1.0f;
   Mat4 inv = glm::inverse(projectionMatrix() * viewMatrix());
   Vec4 a = inv * Vec4(nx, ny, -1.0f, 1.0f);
   Vec4 b = inv * Vec4(nx, ny, 1.0f, 1.0f);

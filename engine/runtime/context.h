@@ -8,6 +8,7 @@
 // type must be default-constructible; call only while an engine exists.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,15 @@ int StateId() {
   return id;
 }
 
+// A number for the running engine, new for every engine, 0 while none runs or while its states
+// are being destroyed; lets EngineState keep the last answer per type without a lookup.
+extern uint64_t currentEngineSerial;
+template <class T>
+struct StateCache {
+  static inline uint64_t serial = 0;
+  static inline T* value = nullptr;
+};
+
 // The running engine's state slots, indexed by StateId.
 struct StateSlots {
   std::vector<StateBox*> byId;
@@ -47,21 +57,31 @@ StateSlots& CurrentStateSlots();
 
 template <class T>
 T& EngineState() {
+  using Cache = detail::StateCache<T>;
+  const uint64_t serial = detail::currentEngineSerial;
+  if (Cache::serial == serial && serial != 0) return *Cache::value;
   detail::StateSlots& slots = detail::CurrentStateSlots();
   const int id = detail::StateId<T>();
-  if (static_cast<size_t>(id) < slots.byId.size() && slots.byId[id])
-    return static_cast<detail::StateOf<T>*>(slots.byId[id])->value;
-  auto box = std::make_unique<detail::StateOf<T>>();
-  T& value = box->value;
-  if (slots.byId.size() <= static_cast<size_t>(id)) slots.byId.resize(id + 1, nullptr);
-  slots.byId[id] = box.get();
-  slots.owned.push_back(std::move(box));
-  return value;
+  T* value = nullptr;
+  if (static_cast<size_t>(id) < slots.byId.size() && slots.byId[id]) {
+    value = &static_cast<detail::StateOf<T>*>(slots.byId[id])->value;
+  } else {
+    auto box = std::make_unique<detail::StateOf<T>>();
+    value = &box->value;
+    if (slots.byId.size() <= static_cast<size_t>(id)) slots.byId.resize(id + 1, nullptr);
+    slots.byId[id] = box.get();
+    slots.owned.push_back(std::move(box));
+  }
+  if (serial != 0) Cache::serial = serial, Cache::value = value;
+  return *value;
 }
 
 // The state if this engine has made it already, else nullptr (no engine: nullptr too).
 template <class T>
 T* FindEngineState() {
+  using Cache = detail::StateCache<T>;
+  const uint64_t serial = detail::currentEngineSerial;
+  if (Cache::serial == serial && serial != 0) return Cache::value;
   if (!Engine::Exists()) return nullptr;
   detail::StateSlots& slots = detail::CurrentStateSlots();
   const int id = detail::StateId<T>();

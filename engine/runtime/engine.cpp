@@ -9,6 +9,7 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
+uint64_t g_engineCount = 0;
 }  // namespace
 
 namespace detail {
@@ -21,6 +22,7 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
   GS_CHECK(g_engine == nullptr, "only one Engine at a time");
   g_engine = this;
   detail::InstallHandles(&impl_->handles);
+  detail::currentEngineSerial = ++g_engineCount;
   impl_->engine = this;
   impl_->rng.Seed(config.seed);
 }
@@ -201,11 +203,12 @@ void BuildScope(const std::function<void()>& build) {
     for (auto& r : *list)
       if (GameObject* o = r.get()) SceneAccess::ClearPendingBuild(*o);
   // Objects made by the build come parent first, so enabling them in order enables parents
-  // before children; objects that existed before and were changed get their whole subtree.
+  // before children; objects that existed before and were changed get their whole subtree, in
+  // either direction: what the build switched off is disabled as a switch outside a build would.
   for (auto& r : created)
     if (GameObject* o = r.get(); o && o->activeInHierarchy()) SceneAccess::EnableObject(*o);
   for (auto& r : touched)
-    if (GameObject* o = r.get(); o && o->activeInHierarchy()) SceneAccess::Activate(*o);
+    if (GameObject* o = r.get()) SceneAccess::Settle(*o);
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {

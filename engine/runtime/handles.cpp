@@ -52,6 +52,8 @@ void InstallHandles(HandleTable* table) { currentHandles = table ? table : &g_no
 
 // ---- state slots ----------------------------------------------------------------------------
 
+uint64_t currentEngineSerial = 0;
+
 int NextStateId() {
   static int next = 0;
   return next++;
@@ -60,6 +62,7 @@ int NextStateId() {
 StateSlots::~StateSlots() { Clear(); }
 
 void StateSlots::Clear() {
+  currentEngineSerial = 0;  // no cached answers while states go
   while (!owned.empty()) {
     std::unique_ptr<StateBox> last = std::move(owned.back());
     owned.pop_back();

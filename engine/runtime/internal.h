@@ -2,7 +2,6 @@
 // and the pending work of the frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/context.h"
+#include "platform/coroutine.h"
 #include "platform/engine.h"
 
 namespace eng {
@@ -152,6 +152,8 @@ struct SceneAccess {
   static void EnableObject(GameObject& o);   // the components of this one object
   static void NoteTouched(GameObject& o);    // changed during a build: activate afterwards
   static void Deactivate(GameObject& root);  // root just stopped being active in the hierarchy
+  // After a build changed `root`: disables what is off (children first), enables what is on.
+  static void Settle(GameObject& root);
   static void EnableComponent(Component& c);
   static void DisableComponent(Component& c);
   static void DestroyNow(GameObject& o);

@@ -299,9 +299,6 @@ Component::~Component() {
   }
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -459,6 +456,17 @@ void SceneAccess::Deactivate(GameObject& root) {
     if (!o || o->activeInHierarchy_) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) DisableComponent(*o->components_[i]);
   }
+}
+
+void SceneAccess::Settle(GameObject& root) {
+  Deactivate(root);
+  std::vector<Ref<GameObject>> objs;
+  PostOrder(root, objs);
+  for (auto& r : objs)
+    if (GameObject* o = r.get(); o && o->activeInHierarchy_)
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        if (!o->components_[i]->enabled_) DisableComponent(*o->components_[i]);
+  if (root.activeInHierarchy_) Activate(root);
 }
 
 void SceneAccess::DestroyComponentNow(Component& c) {

@@ -1,11 +1,18 @@
-// The desktop main loop.
+// The game's main loop: a blocking loop on the desktop, the page's animation frames in a browser.
 #include "engine/sdl/game_loop.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <time.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/render/renderer.h"
@@ -14,6 +21,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "platform/app.h"
 #include "platform/camera.h"
+#include "platform/charconv.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -22,6 +30,8 @@
 namespace eng::sdl {
 
 namespace {
+constexpr double kMaxAfter = 86400.0;  // a day: longer waits are mistakes, and never end
+
 bool ParseNumber(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
@@ -37,6 +47,32 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(f);
 }
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: it calls back once per animation frame, at the display's
+// rate. A lower target frame rate skips animation frames, with some slack for their jitter.
+// Coroutine resumption needs wasm tail calls, which rule out Asyncify and so a blocking loop.
+struct WebLoop {
+  std::function<bool()> frame;
+  double last = 0.0;
+
+  static void Tick(void* self) {
+    WebLoop& loop = *static_cast<WebLoop*>(self);
+    const int fps = Time::targetFrameRate();
+    const double now = emscripten_get_now();
+    if (fps > 0 && loop.last > 0.0 && now - loop.last < 1000.0 / fps - 2.0) return;
+    loop.last = now;
+    if (!loop.frame()) {
+      emscripten_cancel_main_loop();
+      Log("the game has stopped");
+    }
+    // The page saves the data directory to the browser's storage when anything in it changed.
+    EM_ASM({
+      if (Module.goldshaftAfterFrame) Module.goldshaftAfterFrame();
+    });
+  }
+};
+#endif
 
 // Sleeps out what is left of a frame at `fps` frames per second since the previous call. Measured
 // from the last frame's start, not on a fixed schedule, so when vsync already paces the frames
@@ -71,7 +107,9 @@ const char* GameLoopOptions::Usage() {
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
          "  --stats             start with the statistics overlay on (F3 toggles it)\n"
          "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
-         "                      scale it up, the interface at full size (faster on CPUs)\n";
+         "                      scale it up, the interface at full size (faster on CPUs)\n"
+
+         "  --print-first-frame print the monotonic clock in ns once the first frame is shown\n";
 }
 
 bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* error) {
@@ -82,8 +120,10 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // The next argument, unless there is none or it is an option itself ("--screenshot
+    // --no-audio" is a forgotten file name, not a file called "--no-audio").
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
       return true;
     };
@@ -93,7 +133,8 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       screenshotPath = v;
     } else if (a == "--after") {
       double s = 0.0;
-      if (!value(v) || !ParseNumber(v, s) || s < 0.0) return fail("--after needs seconds >= 0");
+      if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0.0 || s > kMaxAfter)
+        return fail("--after needs seconds from 0 to 86400");
       screenshotAfter = s;
     } else if (a == "--size") {
       int64_t w = 0, h = 0;
@@ -121,6 +162,8 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       if (!value(v) || !ParseNumber(v, s) || s < 0.25 || s > 1.0)
         return fail("--render-scale needs a share from 0.25 to 1");
       renderScale = static_cast<float>(s);
+    } else if (a == "--print-first-frame") {
+      printFirstFrame = true;
     } else {
       rest.push_back(a);
     }
@@ -138,13 +181,15 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   std::unique_ptr<Window> window = Window::Open(wo, &error, &why);
   if (!window) {
     if (error == WindowError::NoDisplay) {
-      std::fprintf(stderr, "%s\n", Window::NoDisplayMessage());
-      Log("window: ", why);
+      // One line on stderr; there is no log file, since no player files are opened without one.
+      std::fprintf(stderr, "%s (%s)\n", Window::NoDisplayMessage(), why.c_str());
       return kExitNoDisplay;
     }
     std::fprintf(stderr, "cannot start the renderer: %s\n", why.c_str());
     return kExitFailure;
   }
+  if (options.onWindowOpen)
+    if (const int status = options.onWindowOpen(); status != kExitOk) return status;
   Log("window: ", window->drawableWidth(), "x", window->drawableHeight(), " pixels, driver ",
       window->videoDriver(), window->vsync() ? ", vsync" : "");
 
@@ -161,13 +206,15 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
 
   // Pointers go to whichever event system is current when they arrive.
   PointerSink sink;
-  sink.down = [](int id, const Vec2& p) {
+  sink.down = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, true);
     if (EventSystem* es = EventSystem::current()) es->PointerDown(id, p);
   };
   sink.move = [](int id, const Vec2& p) {
     if (EventSystem* es = EventSystem::current()) es->PointerMove(id, p);
   };
-  sink.up = [](int id, const Vec2& p) {
+  sink.up = [&options](int id, const Vec2& p) {
+    if (options.onPointer) options.onPointer(id, p, false);
     if (EventSystem* es = EventSystem::current()) es->PointerUp(id, p);
   };
   sink.cancel = [](int id) {
@@ -185,7 +232,6 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   if (options.audio) {
     audio = AudioSystem::Get();
     if (!audio) audio = (ownAudio = std::make_unique<AudioSystem>(engine)).get();
-    audio->OpenDevice(OpenSdlAudio);
   }
 
   if (options.onStart) options.onStart();
@@ -193,12 +239,12 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   bool screenshotRequested = false;
   bool screenshotDone = false;
   bool screenshotFailed = false;
-  FramePacer pacer;
   uint64_t last = SDL_GetPerformanceCounter();
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  bool running = true;
   int64_t frames = 0;
-  while (running) {
+  // One frame; false when the game should stop.
+  auto frame = [&]() -> bool {
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
@@ -232,14 +278,35 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
         static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
     last = now;
     FrameStats::Last().frameMs = dt * 1000.0f;
-    if (options.beforeFrame) options.beforeFrame();
-    engine.Frame(frames == 0 ? 1.0f / 60.0f : dt);
+    const float frameSeconds = frames == 0 ? 1.0f / 60.0f : dt;
+    if (options.beforeFrame) options.beforeFrame(frameSeconds);
+    engine.Frame(frameSeconds);
     ++frames;
     if (renderModule.visible) window->Swap();
+    // The first frame plays nothing: the device opens once it is on the screen.
+    if (frames == 1 && audio) audio->OpenDevice(OpenSdlAudio);
+    if (frames == 1 && options.onFirstFrame) options.onFirstFrame();
+    if (frames == 1 && options.printFirstFrame) {
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      std::printf("first-frame-ns %lld\n",
+                  static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+      std::fflush(stdout);
+    }
 
     if (Application::quitRequested()) running = false;
     if (screenshotDone && options.quitAfterScreenshot) running = false;
     if (options.maxFrames > 0 && frames >= options.maxFrames) running = false;
+    return running;
+  };
+
+#ifdef __EMSCRIPTEN__
+  // Does not return: the page calls the loop until it closes, and everything here stays alive.
+  WebLoop web{frame};
+  emscripten_set_main_loop_arg(&WebLoop::Tick, &web, 0, 1);
+#endif
+  FramePacer pacer;
+  while (frame()) {
     // Vsync paces visible frames; a target below the display's rate, an offscreen or minimised
     // window, or no vsync sleep to the target (60 when the game sets none).
     int fps = Time::targetFrameRate();

@@ -25,15 +25,28 @@ struct GameLoopOptions {
   bool showStats = false;    // start with the F3 overlay on
   float renderScale = 1.0f;  // the 3-D scene's share of the window's size (Renderer::renderScale)
   int64_t maxFrames = 0;     // stop after this many frames (0: until quit)
+  // Print the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds) once the first frame has
+  // been handed to the display: another process can time the whole start from it.
+  bool printFirstFrame = false;
+  // Called once the first frame is on the screen: work the first frame does not need.
+  std::function<void()> onFirstFrame;
+  // Runs as soon as the window is open, before anything else: a program opens the player's files
+  // here, so that a run with no display to show a window on touches none of them. A status other
+  // than kExitOk ends the loop with it.
+  std::function<int()> onWindowOpen;
   // Runs once the window is open and Screen has its size, before the first frame (load the scene).
   std::function<void()> onStart;
-  // Runs before every frame (scripted input).
-  std::function<void()> beforeFrame;
+  // Sees every press and release of a pointer (the mouse or a finger) as it goes to the UI, in
+  // screen pixels from the bottom left.
+  std::function<void(int pointer, const Vec2& position, bool down)> onPointer;
+  // Runs before each frame, once its input has been fed, with the length the frame will have.
+  std::function<void(float frameSeconds)> beforeFrame;
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
   //   --no-msaa  --stats  --render-scale S
-  // False, with a message in `error`, on a missing or malformed value.
+  // False, with a message in `error`, on a missing or malformed value (another option where a
+  // value belongs counts as missing).
   bool ParseArgs(std::vector<std::string>& args, std::string* error);
   static const char* Usage();
 };

@@ -75,6 +75,7 @@ void InputFeeder::ReleaseAll() {
   for (size_t i = 0; i < fingers_.size(); ++i)
     if (fingers_[i] != -1 && sink_.cancel) sink_.cancel(static_cast<int>(i));
   fingers_.clear();
+  mouseFinger_ = -1;
 }
 
 bool InputFeeder::Handle(const SDL_Event& e, const Window& window) {
@@ -127,11 +128,22 @@ bool InputFeeder::Handle(const SDL_Event& e, const Window& window) {
              (1.0f - e.tfinger.y) * static_cast<float>(window.drawableHeight()));
       int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return true;
+      if (e.type == SDL_FINGERDOWN && mouseFinger_ < 0 && !mouseDown_) {
+        mouseFinger_ = id;
+        Input::SetMousePosition(p);
+        Input::SetMouseButton(0, true);
+      } else if (id == mouseFinger_) {
+        Input::SetMousePosition(p);
+      }
       if (e.type == SDL_FINGERDOWN && sink_.down) sink_.down(id, p);
       if (e.type == SDL_FINGERMOTION && sink_.move) sink_.move(id, p);
       if (e.type == SDL_FINGERUP) {
         if (sink_.up) sink_.up(id, p);
         fingers_[static_cast<size_t>(id)] = -1;
+        if (id == mouseFinger_) {
+          Input::SetMouseButton(0, false);
+          mouseFinger_ = -1;
+        }
       }
       return true;
     }

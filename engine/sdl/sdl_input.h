@@ -1,6 +1,7 @@
 // Device events into eng::Input and the UI's pointer events. The mouse is pointer -1 (its left
 // button presses; moves without a button are hover only); each finger is pointer 0, 1, ... in the
-// order it touched.
+// order it touched. A finger that touches while nothing else presses is also mouse button 0 and
+// the mouse position until it lifts, so game code that reads the mouse works on touch screens.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ class InputFeeder {
   PointerSink sink_;
   bool mouseDown_ = false;
   std::vector<int64_t> fingers_;  // index = pointer id; -1 marks a free slot
+  int mouseFinger_ = -1;          // the pointer id of the finger that is the mouse, or -1
 };
 
 }  // namespace eng::sdl

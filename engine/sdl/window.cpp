@@ -31,7 +31,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowError* 
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool driverAsked = asked && *asked;
   bool offscreenHint = false;
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;

@@ -1,4 +1,9 @@
-// Quit flag, address opening through xdg-open, network reachability and the frame-rate setting.
+// Quit flag, address opening through xdg-open (window.open in a browser), network reachability
+// and the frame-rate setting.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <sys/types.h>
+#else
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -7,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +24,22 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+// A new tab without a handle back to the game; false when the browser refused it.
+// clang-format off
+EM_JS(int, gs_web_open_url, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(int, gs_web_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
+#else
 extern char** environ;
+#endif
 
 namespace eng {
 namespace {
@@ -41,6 +62,7 @@ AppState& State() {
 // Collects openers that have exited, without blocking. Only our own children: a waitpid(-1)
 // would steal the exit status of processes other code is waiting for.
 void ReapOpeners() {
+#ifndef __EMSCRIPTEN__  // a browser starts no processes
   auto& s = State();
   std::lock_guard lock(s.mutex);
   std::erase_if(s.children, [](pid_t pid) {
@@ -48,6 +70,7 @@ void ReapOpeners() {
     pid_t r = waitpid(pid, &status, WNOHANG);
     return r == pid || (r < 0 && errno != EINTR);  // exited, or not ours to wait for any more
   });
+#endif
 }
 
 // The address as it may appear in a log line: control characters shown as '?', length capped.
@@ -83,6 +106,13 @@ const char* RefusalReason(std::string_view url) {
   return nullptr;
 }
 
+#ifdef __EMSCRIPTEN__
+bool SpawnOpener(const std::string& url) {
+  if (gs_web_open_url(url.c_str())) return true;
+  Log("OpenURL: the browser refused to open a window");
+  return false;
+}
+#else
 bool SpawnOpener(const std::string& url) {
   ReapOpeners();
   posix_spawn_file_actions_t actions;
@@ -120,6 +150,7 @@ bool SpawnOpener(const std::string& url) {
   s.children.push_back(pid);
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -183,6 +214,10 @@ NetworkReachability Application::internetReachability() {
     std::lock_guard lock(State().mutex);
     if (State().reachOverride) return *State().reachOverride;
   }
+#ifdef __EMSCRIPTEN__
+  return gs_web_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                         : NetworkReachability::NotReachable;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool up = false;
@@ -193,6 +228,7 @@ NetworkReachability Application::internetReachability() {
   }
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 void Application::SetReachabilityOverride(std::optional<NetworkReachability> value) {

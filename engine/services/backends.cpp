@@ -1,7 +1,8 @@
 // The installed backend of each outside SDK, and the in-memory defaults that serve until a
-// program installs its own: recording event logs and share sheet, a local games service, the
-// unconnected ad network and the push hook.
+// program installs its own: recording event logs and share sheet, a games service in memory, the
+// unconnected ad network ("none") and the push hook.
 #include <algorithm>
+#include <ctime>
 
 #include "engine/services/settings.h"
 #include "platform/ads_network.h"
@@ -106,6 +107,16 @@ void MemoryAnalyticsSdk::Clear() {
 
 // ---- Games service -----------------------------------------------------------------------------
 
+void GamesService::OpenScreen(GamesScreen screen) {
+  ++screensOpened_;
+  const char* name = screen == GamesScreen::Leaderboard ? "leaderboard" : "achievements";
+  if (!opener_) {
+    Log("games service: ", name, " screen (nothing draws it)");
+    return;
+  }
+  opener_(screen);
+}
+
 void LocalGamesService::Authenticate(Done done) {
   ++attempts_;
   signedIn_ = !failSignIn;
@@ -121,47 +132,52 @@ void LocalGamesService::SignOut() {
 void LocalGamesService::ReportScore(int64_t score, const std::string& leaderboardId, Done done) {
   ++scoreReports_;
   if (!signedIn_) {
-    Log("games service: score ", score, " for ", leaderboardId, " refused: not signed in");
     Call(done, false);
     return;
   }
-  auto [it, fresh] = best_.try_emplace(leaderboardId, score);
-  if (!fresh) it->second = std::max(it->second, score);
-  Log("games service: score ", score, " for ", leaderboardId, " (best ", it->second, ")");
+  auto& list = scores_[leaderboardId];
+  if (std::none_of(list.begin(), list.end(),
+                   [&](const ScoreRecord& r) { return r.score == score; }))
+    list.push_back(ScoreRecord{score, static_cast<int64_t>(std::time(nullptr))});
   Call(done, true);
 }
 
 void LocalGamesService::ReportProgress(const std::string& achievementId, double progress,
                                        Done done) {
   if (!signedIn_) {
-    Log("games service: progress for ", achievementId, " refused: not signed in");
     Call(done, false);
     return;
   }
   progress = std::clamp(progress, 0.0, 100.0);
-  auto [it, fresh] = progress_.try_emplace(achievementId, progress);
-  if (!fresh) it->second = std::max(it->second, progress);
-  Log("games service: achievement ", achievementId, " at ", it->second, "%");
+  AchievementRecord& r = achievements_[achievementId];
+  r.id = achievementId;
+  if (progress >= 100.0 && !r.unlocked()) r.unlockedTime = static_cast<int64_t>(std::time(nullptr));
+  r.progress = std::max(r.progress, progress);
   Call(done, true);
 }
 
-void LocalGamesService::ShowLeaderboardUI() {
-  ++leaderboardShows_;
-  Log("games service: leaderboard screen");
-  if (onShowLeaderboard) onShowLeaderboard();
+std::vector<ScoreRecord> LocalGamesService::TopScores(const std::string& leaderboardId,
+                                                      size_t limit) const {
+  auto it = scores_.find(leaderboardId);
+  if (it == scores_.end()) return {};
+  std::vector<ScoreRecord> out = it->second;
+  std::sort(out.begin(), out.end(),
+            [](const ScoreRecord& a, const ScoreRecord& b) { return a.score > b.score; });
+  if (out.size() > limit) out.resize(limit);
+  return out;
 }
 
-void LocalGamesService::ShowAchievementsUI() {
-  ++achievementShows_;
-  Log("games service: achievements screen");
-  if (onShowAchievements) onShowAchievements();
+std::vector<AchievementRecord> LocalGamesService::Achievements() const {
+  std::vector<AchievementRecord> out;
+  for (const auto& [id, r] : achievements_) out.push_back(r);
+  return out;
 }
 
 void LocalGamesService::Reset() {
   signedIn_ = false;
-  attempts_ = scoreReports_ = leaderboardShows_ = achievementShows_ = 0;
-  best_.clear();
-  progress_.clear();
+  attempts_ = scoreReports_ = 0;
+  scores_.clear();
+  achievements_.clear();
 }
 
 // ---- Share sheet -------------------------------------------------------------------------------
@@ -206,27 +222,35 @@ const char* AdFormatName(AdFormat format) {
   return "unknown";
 }
 
-void UnconnectedAdsNetwork::Initialise(Done done) {
-  Log("ads: no advertising network connected");
-  Call(done, false);
+const char* AdEventName(AdEvent event) {
+  switch (event) {
+    case AdEvent::Loaded:
+      return "loaded";
+    case AdEvent::FailedToLoad:
+      return "failed to load";
+    case AdEvent::Displayed:
+      return "displayed";
+    case AdEvent::FailedToDisplay:
+      return "failed to display";
+    case AdEvent::Clicked:
+      return "clicked";
+    case AdEvent::Rewarded:
+      return "rewarded";
+    case AdEvent::Dismissed:
+      return "dismissed";
+  }
+  return "unknown";
 }
 
-bool UnconnectedAdsNetwork::IsAvailable(AdFormat, const std::string&) const { return false; }
-
-void UnconnectedAdsNetwork::Load(AdFormat format, const std::string& adUnitId, Done done) {
+void UnconnectedAdsNetwork::Load(AdFormat format, const std::string& adUnitId) {
   ++requests_;
-  Log("ads: load ", AdFormatName(format), " \"", adUnitId, "\": not available");
-  Call(done, false);
+  if (listener_) listener_(format, AdEvent::FailedToLoad, adUnitId, 0);
 }
 
-void UnconnectedAdsNetwork::Show(AdFormat format, const std::string& adUnitId, Done done) {
+void UnconnectedAdsNetwork::Show(AdFormat format, const std::string& adUnitId) {
   ++requests_;
-  Log("ads: show ", AdFormatName(format), " \"", adUnitId, "\": not available");
-  Call(done, false);
-}
-
-void UnconnectedAdsNetwork::HideBanner(const std::string& adUnitId) {
-  Log("ads: hide banner \"", adUnitId, "\"");
+  if (format != AdFormat::Banner && listener_)
+    listener_(format, AdEvent::FailedToDisplay, adUnitId, 0);
 }
 
 // ---- Push notifications ------------------------------------------------------------------------

@@ -15,8 +15,10 @@ using Json = nlohmann::ordered_json;  // keeps parameters in the order they were
 
 Json ParamsJson(const EventParams& params) {
   Json out = Json::object();
-  for (const auto& [key, value] : params.items())
-    std::visit([&](const auto& v) { out[key] = v; }, value);
+  for (const auto& [key, value] : params.items()) {
+    const auto& name = key;  // clang 14 cannot capture a structured binding
+    std::visit([&](const auto& v) { out[name] = v; }, value);
+  }
   return out;
 }
 
@@ -28,8 +30,10 @@ std::string Line(const Json& j) {
 
 // ---- Social network ----------------------------------------------------------------------------
 
-LocalSocialSdk::LocalSocialSdk(std::filesystem::path dataDir)
-    : path_(std::move(dataDir) / services::kSocialEventsFile) {}
+LocalSocialSdk::LocalSocialSdk(const std::filesystem::path& dataDir)
+    : file_(dataDir / services::kSocialEventsFile, services::kEventLogMaxBytes) {}
+
+void LocalSocialSdk::Write(const std::string& line) { file_.Append(line); }
 
 void LocalSocialSdk::Initialise(InitCallback onComplete, VisibilityCallback /*onVisibility*/) {
   initialised_ = !failInitialise;
@@ -37,7 +41,7 @@ void LocalSocialSdk::Initialise(InitCallback onComplete, VisibilityCallback /*on
   j["time"] = services::UtcTimestamp();
   j["type"] = "initialise";
   j["success"] = initialised_;
-  services::AppendToFile(path_, Line(j));
+  Write(Line(j));
   if (onComplete) onComplete();
 }
 
@@ -45,7 +49,7 @@ void LocalSocialSdk::ActivateApp() {
   Json j;
   j["time"] = services::UtcTimestamp();
   j["type"] = "activate_app";
-  services::AppendToFile(path_, Line(j));
+  Write(Line(j));
 }
 
 void LocalSocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
@@ -56,13 +60,13 @@ void LocalSocialSdk::LogAppEvent(const std::string& name, std::optional<float> v
   j["name"] = name;
   if (valueToSum) j["value_to_sum"] = *valueToSum;
   j["params"] = ParamsJson(params);
-  services::AppendToFile(path_, Line(j));
+  Write(Line(j));
 }
 
 // ---- Analytics ---------------------------------------------------------------------------------
 
-LocalAnalyticsSdk::LocalAnalyticsSdk(std::filesystem::path dataDir)
-    : path_(std::move(dataDir) / services::kAnalyticsEventsFile) {}
+LocalAnalyticsSdk::LocalAnalyticsSdk(const std::filesystem::path& dataDir)
+    : file_(dataDir / services::kAnalyticsEventsFile, services::kEventLogMaxBytes) {}
 
 LocalAnalyticsSdk::~LocalAnalyticsSdk() {
   if (!queued_.empty()) SendEventsBuffer();
@@ -70,7 +74,8 @@ LocalAnalyticsSdk::~LocalAnalyticsSdk() {
 
 void LocalAnalyticsSdk::ReportEvent(const std::string& name, const EventParams& params) {
   if (queued_.size() >= services::kMaxUnsentAnalytics) {
-    Log("analytics: ", queued_.size(), " events unsent; dropping the oldest");
+    if (!dropping_) Log("analytics: ", queued_.size(), " events unsent; dropping the oldest");
+    dropping_ = true;
     queued_.erase(queued_.begin());
   }
   Json j;
@@ -85,7 +90,10 @@ void LocalAnalyticsSdk::SendEventsBuffer() {
   std::string text;
   for (const auto& line : queued_) text += line;
   // The whole buffer in one write, so its lines are never torn apart by another writer.
-  if (services::AppendToFile(path_, text)) queued_.clear();
+  if (file_.Append(text)) {
+    queued_.clear();
+    dropping_ = false;
+  }
 }
 
 }  // namespace eng

@@ -54,19 +54,51 @@ std::string Stamp(const char* format, bool utc, const char* msFormat) {
 
 }  // namespace
 
-bool AppendToFile(const std::filesystem::path& path, std::string_view text) {
-  if (!MakeParent(path)) return false;
+bool AppendToFile(const std::filesystem::path& path, std::string_view text, std::string* why) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) {
+    *why = "cannot create " + path.parent_path().string() + ": " + ec.message();
+    return false;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log("cannot open ", path.string(), ": ", std::strerror(errno));
+    *why = "cannot open " + path.string() + ": " + std::strerror(errno);
     return false;
   }
   bool ok = WriteAll(fd, text.data(), text.size());
-  if (!ok) Log("cannot write ", path.string(), ": ", std::strerror(errno));
+  if (!ok) *why = "cannot write " + path.string() + ": " + std::strerror(errno);
   if (::close(fd) != 0 && ok) {
-    Log("cannot write ", path.string(), ": ", std::strerror(errno));
+    *why = "cannot write " + path.string() + ": " + std::strerror(errno);
     ok = false;
   }
+  return ok;
+}
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view text) {
+  std::string why;
+  if (AppendToFile(path, text, &why)) return true;
+  Log(why);
+  return false;
+}
+
+RecordFile::RecordFile(std::filesystem::path path, std::size_t maxBytes)
+    : path_(std::move(path)), maxBytes_(maxBytes) {}
+
+bool RecordFile::Append(std::string_view records) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path_, ec);
+  if (!ec && size > 0 && size + records.size() > maxBytes_) {
+    std::filesystem::path old = path_;
+    old += ".1";
+    std::filesystem::rename(path_, old, ec);  // a failure only means the file grows on
+  }
+  std::string why;
+  const bool ok = AppendToFile(path_, records, &why);
+  if (!ok && !failing_)
+    Log("cannot write ", path_.string(), " (", why, "); the next failures are not reported");
+  if (ok && failing_) Log("writing ", path_.string(), " works again");
+  failing_ = !ok;
   return ok;
 }
 

@@ -11,6 +11,24 @@ namespace eng::services {
 
 // Appends `text` in one write (creating the file and its directories); false, logged, on failure.
 bool AppendToFile(const std::filesystem::path& path, std::string_view text);
+// The same without the log line: false with *why.
+bool AppendToFile(const std::filesystem::path& path, std::string_view text, std::string* why);
+
+// A log file that grows by whole records: once it would pass maxBytes it is renamed to
+// "<path>.1" (replacing the older one) and started afresh. A failing write is logged once, and
+// once more when writing works again; the caller decides what to do with the record.
+class RecordFile {
+ public:
+  explicit RecordFile(std::filesystem::path path, std::size_t maxBytes);
+  bool Append(std::string_view records);
+  const std::filesystem::path& path() const { return path_; }
+  bool failing() const { return failing_; }
+
+ private:
+  std::filesystem::path path_;
+  std::size_t maxBytes_;
+  bool failing_ = false;
+};
 // Writes `bytes` to a temporary file beside `path` and links it in as `path` once complete, so a
 // reader never sees half a file. Fails (and leaves the existing file alone) if `path` exists.
 bool WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);

@@ -1,5 +1,7 @@
-// The share sheet on this machine: the shared picture is saved under
-// <dataDir>/screenshots/share-<local time>.png and the title and message go to the log.
+// The share sheet on this machine: the shared picture is saved as
+// <dataDir>/screenshots/share-<local time>.png, the title and message beside it as
+// share-<local time>.txt, and the game's notice (its toast) is told where. The desktop has no
+// runtime permissions: the storage permission is always granted, without asking.
 #pragma once
 
 #include <filesystem>

@@ -10,6 +10,15 @@ namespace eng::services {
 inline constexpr const char* kSocialEventsFile = "social_events.jsonl";
 inline constexpr const char* kAnalyticsEventsFile = "analytics_events.jsonl";
 inline constexpr const char* kScreenshotsDir = "screenshots";
+inline constexpr const char* kGamesStoreFile = "games.sqlite3";
+
+// An event log that reaches this size is renamed to "<name>.1" (replacing the one before) and a
+// fresh file started: the logs of a long-lived install stay within two files of this size.
+inline constexpr std::size_t kEventLogMaxBytes = 4u << 20;
+
+// The advertising networks a program may install, by name; the first is the default.
+inline constexpr const char* kHouseAdsNetwork = "house";
+inline constexpr const char* kNoAdsNetwork = "none";
 
 // The program that opens addresses on the desktop.
 inline constexpr const char* kURLOpenerProgram = "xdg-open";

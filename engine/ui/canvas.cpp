@@ -10,12 +10,15 @@ namespace eng {
 
 namespace {
 
-std::vector<Ref<Canvas>> g_canvasRefs;
-std::vector<Canvas*> g_canvases;
+struct CanvasList {
+  std::vector<Ref<Canvas>> refs;
+  std::vector<Canvas*> live;  // refreshed by AllCanvases
+};
+CanvasList& Canvases() { return EngineState<CanvasList>(); }
 
 int CanvasIndex(const Canvas* c) {
-  for (size_t i = 0; i < g_canvasRefs.size(); ++i)
-    if (g_canvasRefs[i].get() == c) return static_cast<int>(i);
+  for (size_t i = 0; i < Canvases().refs.size(); ++i)
+    if (Canvases().refs[i].get() == c) return static_cast<int>(i);
   return 0;
 }
 
@@ -39,19 +42,19 @@ bool Enabled(const Component* c) { return c && c->isActiveAndEnabled(); }
 
 void Canvas::OnEnable() {
   UIBehaviour::OnEnable();
-  g_canvasRefs.emplace_back(this);
+  Canvases().refs.emplace_back(this);
 }
 
 void Canvas::OnDisable() {
   UIBehaviour::OnDisable();
-  std::erase_if(g_canvasRefs, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+  std::erase_if(Canvases().refs, [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
 const std::vector<Canvas*>& Canvas::all() {
-  g_canvases.clear();
-  std::erase_if(g_canvasRefs, [](const Ref<Canvas>& r) { return !r; });
-  for (auto& r : g_canvasRefs) g_canvases.push_back(r.get());
-  return g_canvases;
+  Canvases().live.clear();
+  std::erase_if(Canvases().refs, [](const Ref<Canvas>& r) { return !r; });
+  for (auto& r : Canvases().refs) Canvases().live.push_back(r.get());
+  return Canvases().live;
 }
 
 float Canvas::appliedScaleFactor() const {
@@ -61,8 +64,14 @@ float Canvas::appliedScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   float rw = std::max(referenceResolution.x, 1.0f), rh = std::max(referenceResolution.y, 1.0f);
-  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(w / rw, h / rh);
-  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(w / rw, h / rh);
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand:
+      return std::max(std::min(w / rw, h / rh), 1e-4f);
+    case ScreenMatchMode::Shrink:
+      return std::max(std::max(w / rw, h / rh), 1e-4f);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   float lw = std::log2(w / rw), lh = std::log2(h / rh);
   return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
 }

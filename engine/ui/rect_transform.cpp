@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/runtime/context.h"
 #include "engine/ui/internal.h"
 
 namespace eng {
@@ -14,7 +15,10 @@ struct SlotEntry {
   RectTransform* rt = nullptr;
   uint32_t generation = 0;
 };
-std::vector<SlotEntry> g_bySlot;
+struct RectSlots {
+  std::vector<SlotEntry> bySlot;
+};
+std::vector<SlotEntry>& BySlot() { return EngineState<RectSlots>().bySlot; }
 
 }  // namespace
 
@@ -22,8 +26,9 @@ std::vector<SlotEntry> g_bySlot;
 
 RectTransform* UIAccess::RectOf(const GameObject& go) {
   uint32_t slot = go.handleSlot();
-  if (slot < g_bySlot.size()) {
-    const SlotEntry& e = g_bySlot[slot];
+  const std::vector<SlotEntry>& bySlot = BySlot();
+  if (slot < bySlot.size()) {
+    const SlotEntry& e = bySlot[slot];
     if (e.rt && e.generation == go.handleGeneration()) return e.rt;
   }
   return nullptr;
@@ -32,13 +37,17 @@ RectTransform* UIAccess::RectOf(const GameObject& go) {
 void UIAccess::Register(RectTransform& rt) {
   const GameObject& go = rt.gameObject();
   uint32_t slot = go.handleSlot();
-  if (slot >= g_bySlot.size()) g_bySlot.resize(slot + 64);
-  g_bySlot[slot] = SlotEntry{&rt, go.handleGeneration()};
+  std::vector<SlotEntry>& bySlot = BySlot();
+  if (slot >= bySlot.size()) bySlot.resize(slot + 64);
+  bySlot[slot] = SlotEntry{&rt, go.handleGeneration()};
 }
 
 void UIAccess::Unregister(RectTransform& rt) {
+  RectSlots* slots = FindEngineState<RectSlots>();
+  if (!slots) return;  // the engine's state is gone already
   uint32_t slot = rt.gameObject().handleSlot();
-  if (slot < g_bySlot.size() && g_bySlot[slot].rt == &rt) g_bySlot[slot] = SlotEntry{};
+  if (slot < slots->bySlot.size() && slots->bySlot[slot].rt == &rt)
+    slots->bySlot[slot] = SlotEntry{};
 }
 
 void UIAccess::MarkStale(GameObject& go) {

@@ -2,7 +2,10 @@
 // and the perfect steps rise.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "audio/sound_bank.h"
 
@@ -65,4 +68,35 @@ TEST(SoundBank, EveryClipIsCleanAtTheEdgesAndBelowFullScale) {
   for (size_t i = 1; i < bank.perfects.size(); ++i)
     EXPECT_GT(Pitch(*bank.perfects[i]), Pitch(*bank.perfects[i - 1]) * 1.04) << i;
   EXPECT_NEAR(Pitch(*bank.perfects[0]), 523.25, 15.0);
+}
+
+// A deferred clip knows its length before any sample is made, makes them once however many
+// threads read at once, and a clip nobody reads is never made.
+TEST(DeferredClip, LengthAtOnceSamplesOnceOnFirstRead) {
+  std::atomic<int> made{0};
+  auto make = [&made] {
+    ++made;
+    return std::vector<float>(1000, 0.25f);  // fitted to the frames given
+  };
+  const eng::AudioClipPtr clip = eng::AudioClip::Deferred("tone", 1, 48000, 1200, make);
+  const eng::AudioClipPtr unread = eng::AudioClip::Deferred("unread", 1, 48000, 480, make);
+  EXPECT_EQ(clip->samples(), 1200);
+  EXPECT_FLOAT_EQ(unread->length(), 0.01f);
+  EXPECT_EQ(made, 0);
+  std::vector<std::thread> readers;
+  std::atomic<int> sums{0};
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&] {
+      float sum = 0.0f;
+      for (float v : clip->floatData()) sum += v;
+      sums += static_cast<int>(sum);
+    });
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(sums, 4 * 250);
+  EXPECT_EQ(clip->floatData().size(), 1200u);
+  EXPECT_EQ(clip->Sample(999, 0), 0.25f);
+  EXPECT_EQ(clip->Sample(1000, 0), 0.0f);
+  clip->Prepare();
+  EXPECT_EQ(made, 1);
 }

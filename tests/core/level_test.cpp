@@ -7,6 +7,7 @@
 #include "core/level_controller.h"
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
+#include "platform/analytics_sdk.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/support/game_scope.h"
@@ -66,7 +67,15 @@ TEST_F(LevelTest, FinishReportsTheSecondsPlayedOnTheEngineClock) {
   eng::Time::SetTimeScale(0.0f);
   runner.Step(150);  // 2.5 s paused
   eng::Time::SetTimeScale(1.0f);
+  eng::MemoryAnalyticsSdk events;
+  eng::AnalyticsSdk::Install(&events);
   game->DoGameOver(true, false);
-  EXPECT_NE(eng::RecentLog(5).find("analytics: level_finish 0 win 12s"), std::string::npos)
-      << eng::RecentLog(5);
+  eng::AnalyticsSdk::Install(nullptr);
+  ASSERT_FALSE(events.sent().empty());
+  const eng::MemoryAnalyticsSdk::Event& finish = events.sent().back();
+  EXPECT_EQ(finish.name, "level_finish");
+  const eng::EventValue* seconds = finish.params.Find("time");
+  ASSERT_NE(seconds, nullptr);
+  EXPECT_EQ(*seconds, eng::EventValue(int32_t{12}));
+  EXPECT_EQ(*finish.params.Find("result"), eng::EventValue(std::string("win")));
 }

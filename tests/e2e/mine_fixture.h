@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/sim/screen_buttons.h"
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
 #include "content/layout.h"
@@ -94,6 +95,16 @@ class MineFixture : public ::testing::Test {
                     30.0, [&] { input.Stick(0.0f, 1.0f); });
     input.Release();
     return up;
+  }
+
+  // Taps the centre of the first pressable button labelled `label`, as the report lists it; false
+  // when no such button can be pressed now.
+  bool TapButton(const std::string& label) {
+    const std::vector<sim::ScreenButton> buttons = sim::ClickableButtons();
+    const sim::ScreenButton* b = sim::FindButton(buttons, label);
+    if (!b) return false;
+    input.Tap(b->center.x, b->center.y);
+    return true;
   }
 
   eng::MemoryPrefs memory_;

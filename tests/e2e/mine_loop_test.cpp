@@ -11,7 +11,6 @@
 #include "mine/self_player_view.h"
 #include "mine/worker_player_view.h"
 #include "platform/ui.h"
-#include "upgrades/popup_state.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/ui_game_play_currency.h"
 
@@ -114,22 +113,6 @@ TEST_F(MineLoop, WorkersDeliverOnTheirOwn) {
   Run(20.0);
   EXPECT_GT(Unsold(), unsold);
   EXPECT_EQ(Balance(), content::tuning::kStartingCoins) << "the starting coins, nothing sold";
-}
-
-}  // namespace e2e
-
-namespace e2e {
-
-// The two upgrade spots open pop-ups that come later; walking over them must change nothing.
-TEST_F(MineLoop, UpgradeSpotsAreHarmlessUntilTheirPopUpsExist) {
-  Start();
-  ASSERT_TRUE(WalkTo(L::kAxeBagSpotX));
-  ASSERT_TRUE(WalkTo(L::kLiftSpotX));
-  Run(0.5);
-  EXPECT_FALSE(PopUpState::AnyBlockingMovement());
-  EXPECT_FALSE(PopUpState::liftUpgradeShown);
-  EXPECT_EQ(Player().locationInfo, LocationInfo::Top);
-  EXPECT_TRUE(ClimbDownTo(0)) << "the miner still walks and climbs";
 }
 
 }  // namespace e2e

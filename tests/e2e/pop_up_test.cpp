@@ -1,22 +1,12 @@
 // The modal pop-up in scene 0, pressed through the screen the way a player presses it: it starts
-// hidden, its dimmer keeps the joystick from the finger while it is up, and its buttons answer
-// taps.
+// hidden, its dimmer keeps the joystick and the buttons under it from the finger while it is up,
+// and its own buttons, found in the report's list, answer taps.
 #include "tests/e2e/mine_fixture.h"
 
-#include "platform/ui.h"
+#include "app/sim/report.h"
 #include "ui/pop_up.h"
 
 namespace e2e {
-
-namespace {
-// Screen fractions (from the top-left) of a screen UI object's centre.
-eng::Vec2 TapPoint(eng::GameObject& o) {
-  eng::Canvas::ForceUpdateCanvases();
-  eng::Vec3 p = o.transform().position();
-  return {p.x / static_cast<float>(eng::Screen::width()),
-          1.0f - p.y / static_cast<float>(eng::Screen::height())};
-}
-}  // namespace
 
 class PopUpInScene : public MineFixture {};
 
@@ -27,6 +17,9 @@ TEST_F(PopUpInScene, HoldsTheJoystickWhileUpAndAnswersItsButtons) {
   ASSERT_TRUE(popUp);
   EXPECT_FALSE(popUp->canvas->activeSelf());
   EXPECT_FALSE(popUp->IsOpen());
+  sim::Report before = sim::Collect(*session);
+  EXPECT_EQ(before.popup, "");
+  ASSERT_TRUE(sim::FindButton(before.buttons, "NEW SHAFT"));
 
   int yes = 0, no = 0;
   popUp->Open(
@@ -34,27 +27,35 @@ TEST_F(PopUpInScene, HoldsTheJoystickWhileUpAndAnswersItsButtons) {
       [&](bool) { ++no; });
   Run(0.5);
   ASSERT_TRUE(popUp->IsOpen());
+  // Only the pop-up's own buttons can be pressed now.
+  sim::Report open = sim::Collect(*session);
+  EXPECT_EQ(open.popup, PopUp::kLayerName);
+  std::vector<std::string> pressable;
+  for (const sim::ScreenButton& b : open.buttons) pressable.push_back(b.labels.at(0));
+  EXPECT_EQ(pressable, (std::vector<std::string>{"YES", "NO"}));
   // A finger on the lower screen lands on the dimmer: the miner stays where he is.
-  const eng::Vec3 before = Pos();
+  const eng::Vec3 start = Pos();
   input.Stick(-1.0f, 0.0f);
   Run(1.0);
   input.Release();
   Run(0.1);
-  EXPECT_LT(std::abs(Pos().x - before.x), 0.05f) << "the miner walked under the pop-up";
+  EXPECT_LT(std::abs(Pos().x - start.x), 0.05f) << "the miner walked under the pop-up";
 
-  const eng::Vec2 tap = TapPoint(popUp->cancel->transform().Find("Face")->gameObject());
-  input.Tap(tap.x, tap.y);
+  const sim::ScreenButton* noButton = sim::FindButton(open.buttons, "NO");
+  ASSERT_TRUE(noButton);
+  input.Tap(noButton->center.x, noButton->center.y);
   Run(0.6);
   EXPECT_EQ(no, 1);
   EXPECT_EQ(yes, 0);
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_FALSE(popUp->canvas->activeSelf());
+  EXPECT_EQ(sim::Collect(*session).popup, "");
 
   // Closed, the same finger walks the miner again.
   input.Stick(-1.0f, 0.0f);
   Run(1.0);
   input.Release();
-  EXPECT_GT(std::abs(Pos().x - before.x), 0.5f);
+  EXPECT_GT(std::abs(Pos().x - start.x), 0.5f);
 }
 
 }  // namespace e2e

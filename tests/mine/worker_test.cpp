@@ -57,6 +57,7 @@ TEST_F(WorkerTest, StoredLevelBeyondTheTableUsesTheLastRow) {
   EXPECT_EQ(Shaft(0)->workerPlayerViews.size(), 2u);
   EXPECT_FLOAT_EQ(BagOf(Worker(0)).capacity, 20.0f);
   EXPECT_FALSE(Shaft(0)->levelUpNotification->activeSelf());
+  EXPECT_EQ(Shaft(0)->levelUpText->text(), "2") << "the board shows the level in use";
   upgrades->GetCurrentWorkerAbility(*Shaft(0));
   const std::string log = RecentLog(200);
   size_t hits = 0;
@@ -64,6 +65,17 @@ TEST_F(WorkerTest, StoredLevelBeyondTheTableUsesTheLastRow) {
        p = log.find("outside the ability table", p + 1))
     ++hits;
   EXPECT_EQ(hits, 1u);  // logged once per shaft, not on every read
+}
+
+TEST_F(WorkerTest, StoredLevelBelowTheTableUsesTheFirstRow) {
+  abilities = {{1, 2, 1, 10, 0}, {2, 3, 1, 20, 100}};
+  Prefs::SetInt(Keys::WorkerAbility(0), -4);
+  Prefs::SetInt(Keys::VIRTUAL_CURRENCY, 100);
+  Build();
+  Seconds(0.3);
+  EXPECT_EQ(Shaft(0)->workerPlayerViews.size(), 1u);
+  EXPECT_EQ(Shaft(0)->levelUpText->text(), "1");
+  EXPECT_TRUE(Shaft(0)->levelUpNotification->activeSelf()) << "level 2 is affordable";
 }
 
 TEST_F(WorkerTest, WalkOfThreeUnitsAtSpeedTwoTakesOneAndAHalfSeconds) {

@@ -1,5 +1,6 @@
-// Durability against a killed process: a child writes and acknowledges each returned write, is
-// killed at a random moment, and every acknowledged value must be in the reopened store.
+// Durability against a killed process: a child writes and acknowledges each returned write (or
+// transaction of writes), is killed at a random moment, and every acknowledged value must be in the
+// reopened store, every transaction whole or absent, and the store must open every time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -67,7 +68,7 @@ void ExpectAcknowledged(PrefStore& store, uint32_t acked) {
 TEST(SqlitePrefsKillTest, AcknowledgedWritesSurviveSigkill) {
   SetLogToStderr(false);
   std::mt19937 rng(20240611);
-  constexpr int kRounds = 80;
+  constexpr int kRounds = 200;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     test::TempDir dir;
@@ -114,6 +115,82 @@ TEST(SqlitePrefsKillTest, AcknowledgedWritesSurviveSigkill) {
     ExpectAcknowledged(*store, acked);
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
       EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos);
+    }
+  }
+  SetLogToStderr(true);
+}
+
+// A purchase as the game makes one: the balance goes down by one and the count of things owned
+// up by one in one transaction, with a note of the last one that grows and shrinks (so some
+// transactions span several pages). Whatever the moment of the kill, the two always add up.
+constexpr int32_t kBudget = 1000000;
+
+[[noreturn]] void RunBuyer(const std::filesystem::path& dir, int ackFd) {
+  SetLogToStderr(false);
+  auto store = SqlitePrefs::Open(dir, nullptr);
+  if (!store) _exit(2);
+  PrefStoreScope scope(*store);
+  for (uint32_t i = 0; i < 1000000; ++i) {
+    {
+      PrefTransaction purchase;
+      Prefs::SetInt("coins", kBudget - static_cast<int32_t>(i) - 1);
+      Prefs::SetInt("owned", static_cast<int32_t>(i) + 1);
+      Prefs::SetString("last", "item " + std::to_string(i) + std::string(i * 37 % 9000, 'q'));
+    }
+    if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+  }
+  _exit(4);
+}
+
+TEST(SqlitePrefsKillTest, TransactionsSurviveSigkillWholeOrNotAtAll) {
+  SetLogToStderr(false);
+  std::mt19937 rng(977);
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    test::TempDir dir;
+    const uint32_t killAfterAcks = rng() % 300;
+    const unsigned extraDelayUs = rng() % 400;
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      RunBuyer(dir.path(), fds[1]);
+    }
+    close(fds[1]);
+    uint32_t acked = 0;
+    auto readAcks = [&](bool untilEof) {
+      uint32_t got[256];
+      while (untilEof || acked < killAfterAcks) {
+        const ssize_t n = read(fds[0], got, sizeof got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        acked += static_cast<uint32_t>(n / static_cast<ssize_t>(sizeof(uint32_t)));
+      }
+    };
+    readAcks(false);
+    usleep(extraDelayUs);
+    kill(pid, SIGKILL);
+    readAcks(true);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    std::string error;
+    auto store = SqlitePrefs::Open(dir.path(), &error);
+    ASSERT_TRUE(store) << error;
+    const int32_t owned = store->GetInt("owned");
+    EXPECT_GE(owned, static_cast<int32_t>(acked)) << "an acknowledged purchase was lost";
+    EXPECT_LE(owned, static_cast<int32_t>(acked) + 1);
+    if (owned == 0) {
+      EXPECT_FALSE(store->HasKey("coins"));
+      EXPECT_FALSE(store->HasKey("last"));
+    } else {
+      EXPECT_EQ(store->GetInt("coins") + owned, kBudget) << "a purchase was torn";
+      EXPECT_EQ(store->GetString("last").rfind("item " + std::to_string(owned - 1), 0), 0u);
     }
   }
   SetLogToStderr(true);

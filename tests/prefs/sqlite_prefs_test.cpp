@@ -1,5 +1,6 @@
-// The SQLite store's file handling: values surviving a reopen, damaged files moved aside, the
-// single-owner lock, unusable directories, and writes that fail on a full disk.
+// The SQLite store's file handling: values surviving a reopen, damaged files moved aside while the
+// environment's failures leave files alone, the single-owner lock, unusable directories, writes
+// that fail on a full disk, and transactions.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "platform/log.h"
+#include "tests/prefs/faulty_disk.h"
 #include "tests/prefs/prefs_test_util.h"
 
 namespace eng {
@@ -121,13 +123,62 @@ TEST(SqlitePrefsTest, DamagedFileIsMovedAsideAndAFreshStoreServes) {
         EXPECT_EQ(test::ReadAll(moved[0].string() + "-wal"), walBefore);
       }
       EXPECT_NE(RecentLog(5).find(moved[0].string()), std::string::npos) << RecentLog(5);
+      EXPECT_NE(store->movedAside().find(moved[0].string()), std::string::npos);
+      // The player hears of it once.
+      EXPECT_NE(store->TakeNotice().find(moved[0].filename().string()), std::string::npos);
+      EXPECT_EQ(store->TakeNotice(), "");
       EXPECT_FALSE(store->HasKey("key1"));
       store->SetInt("fresh", 9);
     }
     auto store = OpenOk(dir.path());
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("fresh"), 9);
+    EXPECT_EQ(store->movedAside(), "");
     EXPECT_EQ(CorruptFiles(dir.path()), moved);
+  }
+}
+
+// Failures that are the machine's, not the file's: the store is refused with the reason, and the
+// file is left exactly as it was, to open normally once the machine is well again.
+TEST(SqlitePrefsTest, TheEnvironmentsFailuresLeaveAHealthyStoreAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file, test::FaultyDisk& disk)> fault;
+    std::function<void(const fs::path& file, test::FaultyDisk& disk)> mend;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the journal is a directory",
+       [](const fs::path& f, test::FaultyDisk&) { fs::create_directory(f.string() + "-wal"); },
+       [](const fs::path& f, test::FaultyDisk&) { fs::remove(f.string() + "-wal"); }, "-wal"},
+      {"the journal cannot be created or read (no inodes, no permission)",
+       [](const fs::path&, test::FaultyDisk& d) { d.RefuseOpening("-wal"); },
+       [](const fs::path&, test::FaultyDisk& d) { d.RefuseOpening(""); }, "unable to open"},
+  };
+  QuietLog quiet;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const fs::path file = dir.path() / SqlitePrefs::kFileName;
+    {
+      auto store = OpenOk(dir.path());
+      ASSERT_TRUE(store);
+      for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
+    }
+    const std::string before = test::ReadAll(file);
+    test::FaultyDisk disk;
+    c.fault(file, disk);
+    std::string error;
+    EXPECT_FALSE(SqlitePrefs::Open(dir.path(), &error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(CorruptFiles(dir.path()).empty());
+    EXPECT_EQ(test::ReadAll(file), before);
+    c.mend(file, disk);
+    auto store = OpenOk(dir.path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("key49"), 49);
+    EXPECT_EQ(store->movedAside(), "");
   }
 }
 
@@ -258,6 +309,100 @@ TEST(SqlitePrefsTest, FailedWritesAreLoggedOnceKeptAndSavedOnceTheDiskRecovers) 
   EXPECT_EQ(store->GetInt("coins"), 3);
   EXPECT_EQ(store->GetString("big"), big);
   EXPECT_EQ(store->GetInt("level"), 4);
+}
+
+// A store whose every row already has its page on disk, so a checkpoint needs no new space.
+void FillStore(const fs::path& dir) {
+  auto store = OpenOk(dir);
+  ASSERT_TRUE(store);
+  for (int i = 0; i < 200; ++i) store->SetInt("key" + std::to_string(i), i);
+}
+
+TEST(SqlitePrefsTest, AFullDiskGivesTheJournalBackAndTheWriteIsSaved) {
+  QuietLog quiet;
+  test::TempDir dir;
+  FillStore(dir.path());
+  {
+    test::FaultyDisk disk;
+    auto store = OpenOk(dir.path());
+    ASSERT_TRUE(store);
+    // Rewrites grow the journal, then the disk has no byte left.
+    for (int i = 0; i < 300; ++i) store->SetInt("coins", i);
+    disk.FillUp();
+    for (int i = 0; i < 100; ++i) store->SetInt("key" + std::to_string(i), 1000 + i);
+    EXPECT_GT(disk.refusedWrites(), 0) << "the disk never filled up";
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_EQ(store->TakeNotice(), "");
+  }
+  auto store = OpenOk(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 299);
+  EXPECT_EQ(store->GetInt("key99"), 1099);
+}
+
+TEST(SqlitePrefsTest, ADiskThatStaysFullKeepsTheValuesAndTellsThePlayerOnce) {
+  QuietLog quiet;
+  test::TempDir dir;
+  FillStore(dir.path());
+  {
+    test::FaultyDisk disk;
+    auto store = OpenOk(dir.path());
+    ASSERT_TRUE(store);
+    disk.SetNoGrowth(true);
+    store->SetInt("coins", 7);
+    store->SetString("name", "miner");
+    {
+      PrefStoreScope scope(*store);
+      PrefTransaction purchase;
+      store->SetInt("coins", 2);
+      store->SetInt("Axe2", 1);
+    }
+    EXPECT_EQ(store->unsavedCount(), 3u);
+    EXPECT_EQ(store->GetInt("coins"), 2);
+    EXPECT_EQ(store->GetString("name"), "miner");
+    const std::string notice = store->TakeNotice();
+    EXPECT_NE(notice.find("cannot be saved"), std::string::npos) << notice;
+    store->SetInt("coins", 3);
+    EXPECT_EQ(store->TakeNotice(), "") << "told once";
+    disk.SetNoGrowth(false);
+    store->SetInt("level", 4);
+    EXPECT_EQ(store->unsavedCount(), 0u);
+  }
+  auto store = OpenOk(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 3);
+  EXPECT_EQ(store->GetInt("Axe2"), 1);
+  EXPECT_EQ(store->GetString("name"), "miner");
+  EXPECT_EQ(store->GetInt("level"), 4);
+}
+
+TEST(SqlitePrefsTest, ATransactionIsSeenAtOnceAndSavedWhenTheOutermostEnds) {
+  test::TempDir dir;
+  auto store = OpenOk(dir.path());
+  ASSERT_TRUE(store);
+  PrefStoreScope scope(*store);
+  store->SetInt("coins", 100);
+  {
+    PrefTransaction outer;
+    Prefs::SetInt("coins", 40);
+    {
+      PrefTransaction inner;
+      Prefs::SetString("Axe", "Axe2");
+      Prefs::SetInt("Axe2", 1);
+    }
+    EXPECT_EQ(store->unsavedCount(), 3u) << "nothing is saved before the outermost end";
+    EXPECT_EQ(Prefs::GetInt("coins"), 40);
+    EXPECT_TRUE(Prefs::HasKey("Axe2"));
+    EXPECT_EQ(Prefs::GetString("Axe"), "Axe2");
+    // A second store on the same file would see the old balance: that is the point.
+  }
+  EXPECT_EQ(store->unsavedCount(), 0u);
+  store.reset();
+  store = OpenOk(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 40);
+  EXPECT_EQ(store->GetInt("Axe2"), 1);
+  EXPECT_EQ(store->GetString("Axe"), "Axe2");
 }
 
 }  // namespace

@@ -197,6 +197,40 @@ TEST_F(FeederTest, MouseAndFingersBecomePointers) {
                  }));
 }
 
+// Game code that reads mouse button 0 (the player's steering) works with a finger: the first
+// finger down presses it and moves the mouse until it lifts; a second finger changes nothing.
+TEST_F(FeederTest, TheFirstFingerIsAlsoTheMouse) {
+  sdl::InputFeeder feeder;
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+  auto finger = [&](uint32_t type, int64_t id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    feeder.Handle(e, *window_);
+  };
+  finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f);  // a second finger
+  finger(SDL_FINGERMOTION, 6, 0.2f, 0.2f);
+  finger(SDL_FINGERMOTION, 5, 0.75f, 0.25f);
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(static_cast<int>(Input::mousePosition().x), w * 3 / 4);
+  EXPECT_EQ(static_cast<int>(Input::mousePosition().y), h * 3 / 4);
+  finger(SDL_FINGERUP, 6, 0.2f, 0.2f);
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "the other finger lifting keeps the press";
+  finger(SDL_FINGERUP, 5, 0.75f, 0.25f);
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // the next touch is the mouse again
+  runner_->Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 }  // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "services/item_info.h"
 #include "services/purchase_manager.h"
+#include "tests/support/commit_log.h"
 #include "tests/support/game_scope.h"
 #include "ui/loader_service.h"
 #include "upgrades/ui_game_currency_balance.h"
@@ -161,6 +162,16 @@ TEST_F(CatalogueTest, BuyPaysTheFirstCoinPricedEntryWhenTheBalanceCovers) {
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(Coins(), 50);
   EXPECT_FALSE(loader->loader->activeSelf());
+}
+
+// A crash between the debit and the ownership would lose one of them: they are one change.
+TEST_F(CatalogueTest, APurchaseIsOneChangeOfTheStore) {
+  SetCoins(400);
+  gstest::CommitLog log(prefs);
+  PrefStoreScope scope(log);
+  StoreManager::Buy("Bag2");
+  EXPECT_EQ(log.changes, (std::vector<std::vector<std::string>>{{"Bag2", kCoins}}));
+  EXPECT_EQ(Coins(), 100);
 }
 
 TEST_F(CatalogueTest, EveryCounterShowsTheBalanceAfterEveryWalletChange) {

@@ -123,6 +123,34 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabled) {
                                               "x.Update", "x.LateUpdate"}));
 }
 
+// A build that switches off objects made before it: they leave the frame as a switch outside a
+// build would take them out (children first); a component switched off on a live object too.
+TEST_F(LifecycleTest, ABuildSwitchingOffOlderObjectsDisablesThem) {
+  GameObject* parent = nullptr;
+  Recorder* kept = nullptr;
+  BuildScope([&] {
+    parent = &CreateObject("parent");
+    parent->AddComponent<Recorder>("p");
+    CreateObject("child", &parent->transform()).AddComponent<Recorder>("c");
+    GameObject& other = CreateObject("other");
+    kept = &other.AddComponent<Recorder>("k");
+    other.AddComponent<Recorder>("o");
+  });
+  runner.Step();
+  Take();
+  BuildScope([&] {
+    parent->SetActive(false);
+    kept->SetEnabled(false);
+    CreateObject("new").AddComponent<Recorder>("n");
+  });
+  EXPECT_EQ(Take(), (std::vector<std::string>{"n.Awake", "n.OnEnable", "c.OnDisable", "p.OnDisable",
+                                              "k.OnDisable"}));
+  runner.Step();
+  for (const std::string& call : Take()) EXPECT_TRUE(call[0] == 'n' || call[0] == 'o') << call;
+  BuildScope([&] { parent->SetActive(true); });
+  EXPECT_EQ(Take(), (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, InstantiateAndDestroyInsideHooks) {
   Resources::Register("Test/Spawned", [](GameObject& root) { root.AddComponent<Recorder>("s"); });
   GameObject& host = CreateObject("host");

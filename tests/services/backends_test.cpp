@@ -166,6 +166,10 @@ Picture Small() {
 TEST(LocalShare, SavesTheDecodedPictureUnderScreenshots) {
   TempDir dir;
   LocalShare share(dir.path);
+  std::vector<std::string> notices;
+  share.SetNotice([&](bool ok, const std::string& text) {
+    notices.push_back((ok ? "ok " : "failed ") + text);
+  });
   std::vector<uint8_t> png = EncodeToPNG(Small());
   std::string text = Base64Encode(png);
 
@@ -183,67 +187,29 @@ TEST(LocalShare, SavesTheDecodedPictureUnderScreenshots) {
     EXPECT_EQ(saved, png);
   }
   EXPECT_NE(RecentLog(2).find("\"Hey \"you\"\\nlook\" ->"), std::string::npos);  // one line
+  // The message goes beside the picture, and the toast says where the picture is.
+  fs::path message = first;
+  std::ifstream in(message.replace_extension(".txt"));
+  std::string text1, text2;
+  std::getline(in, text1);
+  std::getline(in, text2);
+  EXPECT_EQ(text1 + "|" + text2, "#Title|Hey \"you\"");
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "ok Screenshot saved to " + first.string());
 
   SetLogToStderr(false);
   EXPECT_FALSE(share.ShareImage("t", "m", "not base64!"));
   EXPECT_FALSE(
       share.ShareImage("t", "m", Base64Encode(std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8})));
   SetLogToStderr(true);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "screenshots"), {}), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "screenshots"), {}), 4);
+  EXPECT_EQ(notices.back().rfind("failed ", 0), 0u);
 
   EXPECT_TRUE(share.IsPermitted(kWriteExternalStoragePermission));
   std::vector<PermissionResult> results;
   share.RequestPermission(kWriteExternalStoragePermission,
                           [&](PermissionResult r) { results.push_back(r); });
   EXPECT_EQ(results, std::vector<PermissionResult>{PermissionResult::Granted});
-}
-
-TEST(LocalGames, KeepsTheBestScoreAndRefusesReportsWhileSignedOut) {
-  SetLogToStderr(false);
-  LocalGamesService games;
-  std::vector<bool> results;
-  auto note = [&](bool ok) { results.push_back(ok); };
-  games.ReportScore(10, "board", note);  // not signed in yet
-  games.failSignIn = true;
-  games.Authenticate(note);
-  EXPECT_FALSE(games.IsAuthenticated());
-  games.failSignIn = false;
-  games.Authenticate(note);
-  EXPECT_TRUE(games.IsAuthenticated());
-  games.ReportScore(50, "board", note);
-  games.ReportScore(20, "board", note);
-  games.ReportScore(5, "other");
-  games.ReportProgress("ach", 100.0, note);
-  games.ReportProgress("ach", 40.0);
-  EXPECT_EQ(results, (std::vector<bool>{false, false, true, true, true, true}));
-  EXPECT_EQ(games.bestScores(), (std::map<std::string, int64_t>{{"board", 50}, {"other", 5}}));
-  EXPECT_EQ(games.achievements().at("ach"), 100.0);
-
-  int shown = 0;
-  games.onShowAchievements = [&] { ++shown; };
-  games.ShowAchievementsUI();
-  games.ShowLeaderboardUI();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(games.leaderboardShows(), 1);
-  SetLogToStderr(true);
-}
-
-TEST(Ads, NothingIsEverAvailableAndEveryRequestFails) {
-  SetLogToStderr(false);
-  AdsNetwork& ads = AdsNetwork::Get();  // the default, no network connected
-  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner}) {
-    for (const char* unit : {"", "unit-1"}) {
-      EXPECT_FALSE(ads.IsAvailable(f, unit));
-      std::vector<bool> results;
-      ads.Load(f, unit, [&](bool ok) { results.push_back(ok); });
-      ads.Show(f, unit, [&](bool ok) { results.push_back(ok); });
-      EXPECT_EQ(results, (std::vector<bool>{false, false})) << AdFormatName(f);
-    }
-  }
-  bool initialised = true;
-  ads.Initialise([&](bool ok) { initialised = ok; });
-  EXPECT_FALSE(initialised);
-  SetLogToStderr(true);
 }
 
 TEST(LocalServices, InstallsForItsLifetimeAndPutsTheDefaultsBack) {
@@ -253,9 +219,9 @@ TEST(LocalServices, InstallsForItsLifetimeAndPutsTheDefaultsBack) {
     LocalServices services(dir.path);
     EXPECT_EQ(&SocialSdk::Get(), &services.social);
     EXPECT_EQ(&AnalyticsSdk::Get(), &services.analytics);
-    EXPECT_EQ(&GamesService::Get(), &services.games);
+    EXPECT_EQ(&GamesService::Get(), services.gamesStore());
     EXPECT_EQ(&NativeShare::Get(), &services.share);
-    EXPECT_EQ(&AdsNetwork::Get(), &services.ads);
+    EXPECT_EQ(&AdsNetwork::Get(), &services.house()) << "house is the default network";
     EXPECT_EQ(&PushService::Get(), &services.push);
     AnalyticsSdk::Get().ReportEvent("technical", {});
     AnalyticsSdk::Get().SendEventsBuffer();
@@ -263,6 +229,58 @@ TEST(LocalServices, InstallsForItsLifetimeAndPutsTheDefaultsBack) {
   }
   EXPECT_EQ(&SocialSdk::Get(), before);
   EXPECT_NE(dynamic_cast<MemoryAnalyticsSdk*>(&AnalyticsSdk::Get()), nullptr);
+  EXPECT_STREQ(AdsNetwork::Get().name(), "none");
+  {
+    LocalServices services(dir.path, {.adsNetwork = "none"});
+    EXPECT_FALSE(AdsNetwork::Get().connected());
+  }
+}
+
+TEST(LocalServices, AnUnwritableDataDirectoryLeavesEveryServiceWorking) {
+  TempDir dir;
+  const fs::path blocked = dir.path / "blocked";
+  std::ofstream(blocked) << "a file where the data directory should be";
+  SetLogToStderr(false);
+  auto count = [](const std::string& what) {
+    const std::string log = RecentLog(200);
+    size_t n = 0;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  };
+  const size_t social = count("social_events.jsonl"), analytics = count("analytics_events.jsonl");
+  {
+    LocalServices services(blocked);
+    EXPECT_EQ(services.gamesStore(), nullptr);
+    bool signedIn = false;
+    GamesService::Get().Authenticate([&](bool ok) { signedIn = ok; });
+    GamesService::Get().ReportScore(40, "board");
+    EXPECT_TRUE(signedIn);
+    EXPECT_EQ(GamesService::Get().TopScores("board", 10).size(), 1u) << "kept in memory";
+    for (int i = 0; i < 5; ++i) {
+      SocialSdk::Get().LogAppEvent("event");
+      AnalyticsSdk::Get().ReportEvent("event", {});
+      AnalyticsSdk::Get().SendEventsBuffer();
+    }
+  }
+  SetLogToStderr(true);
+  // One line per log file however many writes failed.
+  EXPECT_EQ(count("social_events.jsonl"), social + 1) << RecentLog(40);
+  EXPECT_EQ(count("analytics_events.jsonl"), analytics + 1) << RecentLog(40);
+}
+
+TEST(EventLogs, AFullLogIsRotatedIntoOneOlderFile) {
+  TempDir dir;
+  services::RecordFile file(dir.path / "log.jsonl", 100);
+  const std::string line(40, 'x');
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(file.Append(line + std::to_string(i) + "\n"));
+  // 41 bytes a record, 100 at most: two records a file; the newest file holds the last record.
+  EXPECT_EQ(LineCount(dir.path / "log.jsonl"), 1u);
+  EXPECT_EQ(LineCount(dir.path / "log.jsonl.1"), 2u);
+  EXPECT_FALSE(fs::exists(dir.path / "log.jsonl.2"));
+  std::ifstream last(dir.path / "log.jsonl");
+  std::string text;
+  std::getline(last, text);
+  EXPECT_EQ(text, line + "6");
 }
 
 }  // namespace

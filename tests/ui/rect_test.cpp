@@ -91,20 +91,22 @@ TEST_F(RectTest, OffsetsAreAnotherViewOfPositionAndSize) {
 }
 
 TEST_F(RectTest, ScaleWithScreenSizeKeepsReferenceLayout) {
+  using M = ScreenMatchMode;
   struct Screen_ {
     int w, h;
     float match, scale;
-    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+    M mode = M::MatchWidthOrHeight;
   } screens[] = {
       {1080, 1920, 0.0f, 1.0f},
       {540, 960, 0.0f, 0.5f},
       {1440, 1920, 0.0f, 1440.0f / 1080.0f},
       {1440, 1920, 1.0f, 1.0f},
       {1440, 1920, 0.5f, std::sqrt(1440.0f / 1080.0f)},
-      // A landscape screen: the whole portrait reference fits (height decides), or covers it.
-      {1920, 1080, 0.0f, 1080.0f / 1920.0f, ScreenMatchMode::Expand},
-      {1920, 1080, 0.0f, 1920.0f / 1080.0f, ScreenMatchMode::Shrink},
-      {540, 960, 0.0f, 0.5f, ScreenMatchMode::Expand},
+      // Expand fits the whole reference: by width on tall screens, by height on wide ones.
+      {1080, 2400, 1.0f, 1.0f, M::Expand},
+      {1920, 1080, 0.0f, 1080.0f / 1920.0f, M::Expand},
+      {540, 960, 1.0f, 0.5f, M::Expand},
+      {1920, 1080, 0.0f, 1920.0f / 1080.0f, M::Shrink},
   };
   for (const Screen_& sc : screens) {
     Screen::SetSize(sc.w, sc.h);

@@ -15,6 +15,7 @@ namespace {
 class CameraRigTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Input::Reset();  // no key left down by an earlier test
     BuildScope([&] {
       GameObject& root = CreateObject("controllers");
       Controller& c = root.AddComponent<Controller>();
@@ -72,4 +73,44 @@ TEST_F(CameraRigTest, LocationChangeFramesTheShaftsAndTheSurface) {
   EXPECT_FLOAT_EQ(rig->fieldOfView, 75.0f);
   runner.Step(150);
   EXPECT_NEAR(cam->fieldOfView, 75.0f, 0.1f);
+}
+
+TEST_F(CameraRigTest, LiftDemonstrationFliesThereWaitsAndFliesBack) {
+  GameObject& watch = CreateObject("watch");
+  watch.transform().SetPosition(Vec3(4, -3, -6));
+  watch.transform().SetRotation(Euler(0, 20, 0));
+  rig->liftUpgradeDemonstrationPoint = &watch;
+  runner.Step(5);
+  Transform& follow = rig->mainCamParent->transform();
+  const Vec3 home = follow.position();
+  cam->fieldOfView = 60.0f;
+  rig->fieldOfView = 75.0f;  // a framing change pending: it must wait for the demonstration
+  rig->StartLiftUpgradeDemonstration();
+  EXPECT_TRUE(rig->isShowingLiftDemonstration);
+  playerObj->transform().SetPosition(Vec3(1, 0, 0));  // the follow step is paused meanwhile
+  runner.Step(30);                                    // 0.6 s: arrived
+  EXPECT_LT(glm::length(follow.position() - watch.transform().position()), 1e-3f);
+  EXPECT_LT(glm::length(glm::eulerAngles(follow.rotation()) -
+                        glm::eulerAngles(watch.transform().rotation())),
+            1e-3f);
+  runner.Step(90);  // 2.4 s: on the way back, still held
+  EXPECT_TRUE(rig->isShowingLiftDemonstration);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 60.0f);
+  EXPECT_LT(glm::length(follow.position() - home),
+            0.5f * glm::length(watch.transform().position() - home));
+  runner.Step(10);  // 2.6 s: back, and following the miner again
+  EXPECT_FALSE(rig->isShowingLiftDemonstration);
+  EXPECT_LT(glm::length(follow.position() - (Vec3(1, 0, 0) + rig->offset)), 1e-3f);
+}
+
+TEST_F(CameraRigTest, ADemonstrationCutShortReleasesTheMiner) {
+  GameObject& watch = CreateObject("watch");
+  rig->liftUpgradeDemonstrationPoint = &watch;
+  rig->StartLiftUpgradeDemonstration();
+  runner.Step(10);
+  rig->UpdateFieldView(50.0f, 0.0f);  // a field-of-view change does not stop it
+  runner.Step(10);
+  EXPECT_TRUE(rig->isShowingLiftDemonstration);
+  rig->SetEnabled(false);
+  EXPECT_FALSE(rig->isShowingLiftDemonstration);
 }

@@ -2,8 +2,11 @@
 // the price, and the worker level-up badge against the balance.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/store_manager.h"
 #include "tests/mine/mine_fixture.h"
+#include "tests/support/commit_log.h"
 
 using namespace eng;
 using minetest::MineFixture;
@@ -56,6 +59,27 @@ TEST_F(ShaftPurchaseTest, BoughtShaftsAreRebuiltOneUnderTheOther) {
   EXPECT_EQ(Button(3).text1->text(), "250");  // past the table: the last price
 }
 
+TEST_F(ShaftPurchaseTest, AStoredIndexBelowZeroReadsAsZero) {
+  for (int stored : {-1, -50, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(stored);
+    runner.engine().Clear();
+    Prefs::SetInt(Keys::shaftIndex, stored);
+    Build();
+    ASSERT_EQ(level->shaftViews.size(), 1u);
+    EXPECT_TRUE(Shown(Shaft(0)->bottomSoil));
+    EXPECT_TRUE(Shown(Shaft(0)->newShaftButton));
+    EXPECT_EQ(Button(0).text1->text(), "100");
+    SetBalance(100);
+    Button(0).AddNewShaft();
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(Prefs::GetInt(Keys::shaftIndex), 1);
+    ASSERT_EQ(level->shaftViews.size(), 2u);
+    EXPECT_EQ(Shaft(1)->index, 1);
+    EXPECT_NEAR(Shaft(1)->transform().localPosition().y, minetest::kStartShaftY - 5.3f, 1e-4);
+    EXPECT_TRUE(Shown(Shaft(1)->newShaftButton));
+  }
+}
+
 TEST_F(ShaftPurchaseTest, PriceIndexIsClampedToTheTable) {
   struct Case {
     std::vector<int> prices;
@@ -94,6 +118,18 @@ TEST_F(ShaftPurchaseTest, ExactlyThePriceBuysOneCoinLessDoesNot) {
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 250);  // follows every balance change
   EXPECT_TRUE(Shown(Button(1).activeButton));
   EXPECT_FALSE(Shown(Button(1).inactiveButton));
+}
+
+// A crash between the debit and the new count would lose the price: they are one change.
+TEST_F(ShaftPurchaseTest, ThePriceAndTheNewCountAreOneChangeOfTheStore) {
+  Build();
+  SetBalance(150);
+  gstest::CommitLog log(store);
+  PrefStoreScope scope(log);
+  Button(0).AddNewShaft();
+  EXPECT_EQ(log.changes,
+            (std::vector<std::vector<std::string>>{{Keys::VIRTUAL_CURRENCY, Keys::shaftIndex}}));
+  EXPECT_EQ(Balance(), 50);
 }
 
 TEST_F(ShaftPurchaseTest, LevelUpBadgeShowsWhenTheNextLevelIsAffordable) {

@@ -1,0 +1,118 @@
+// The game as a program: a run with bad options or nowhere to show a window ends with status 2
+// and one line, and leaves no data directory behind; --help and --version answer; a short
+// offscreen run opens the player's data only then.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "tests/support/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/goldshaft-game-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  gstest::Outcome Game(std::vector<std::string> args,
+                       std::map<std::string, std::optional<std::string>> env = {}) {
+    return gstest::RunProgram(gstest::BuiltProgram("goldshaft"), std::move(args), dir_, env);
+  }
+  fs::path dir_;
+};
+
+const std::map<std::string, std::optional<std::string>> kNoDisplay = {
+    {"DISPLAY", std::nullopt},
+    {"WAYLAND_DISPLAY", std::nullopt},
+    {"SDL_VIDEODRIVER", std::nullopt}};
+
+TEST_F(GameCli, RefusedRunsSayWhyOnOneLineAndTouchNothing) {
+  const fs::path data = dir_ / "data";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"no display", {}, "no display"},
+      {"a wait that never ends",
+       {"--screenshot", (dir_ / "s.png").string(), "--after", "nan"},
+       "--after"},
+      {"an endless wait", {"--screenshot", (dir_ / "s.png").string(), "--after", "inf"}, "--after"},
+      {"an option where the file name belongs", {"--screenshot", "--no-audio"}, "--screenshot"},
+      {"an empty data directory", {"--data-dir", ""}, "--data-dir"},
+      {"an option where the directory belongs", {"--data-dir", "--stats"}, "--data-dir"},
+      {"an unknown option", {"--fast"}, "--fast"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    if (std::string(c.what) != "an empty data directory" &&
+        std::string(c.what) != "an option where the directory belongs")
+      args.insert(args.begin(), {"--data-dir", data.string()});
+    gstest::Outcome r = Game(args, kNoDisplay);
+    EXPECT_EQ(r.status, 2) << r.err;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists("--no-audio"));
+  }
+}
+
+TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
+  gstest::Outcome r = Game({"--help"}, kNoDisplay);
+  EXPECT_EQ(r.status, 0);
+  for (const char* o : {"--data-dir", "--fps", "--screenshot", "--after", "--size", "--frames",
+                        "--no-audio", "--no-vsync", "--no-msaa", "--stats", "--help", "--version"})
+    EXPECT_NE(r.out.find(std::string("  ") + o), std::string::npos) << o;
+  r = Game({"--version"}, kNoDisplay);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("goldshaft ") + GS_VERSION + "\n");
+}
+
+TEST_F(GameCli, AnOffscreenRunOpensThePlayersData) {
+  const fs::path data = dir_ / "data";
+  gstest::Outcome r =
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
+           {{"SDL_VIDEODRIVER", "offscreen"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+  EXPECT_TRUE(fs::exists(data / "goldshaft.log"));
+}
+
+// What the menu's game records, the simulator replays: the same number of frames from the same
+// start.
+TEST_F(GameCli, ARecordingOfTheGameReplaysInTheSimulator) {
+  const fs::path data = dir_ / "data";
+  const fs::path recording = dir_ / "played.script";
+  gstest::Outcome r = Game({"--data-dir", data.string(), "--record", recording.string(), "--frames",
+                            "40", "--no-audio", "--no-msaa"},
+                           {{"SDL_VIDEODRIVER", "offscreen"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string script = gstest::Slurp(recording);
+  EXPECT_NE(script.find("0 seed "), std::string::npos) << script;
+  EXPECT_NE(script.find(" frames "), std::string::npos) << script;
+  const fs::path report = dir_ / "report.json";
+  r = gstest::RunProgram(gstest::BuiltProgram("goldshaft-sim"),
+                         {"--data-dir", (dir_ / "replay").string(), "--script", recording.string(),
+                          "--report", report.string()},
+                         dir_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(gstest::Slurp(report).find("\"frames\": 40,"), std::string::npos);
+
+  // The store is never the recording's file.
+  r = Game({"--data-dir", data.string(), "--record", (data / "prefs.sqlite3").string()},
+           kNoDisplay);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("recording"), std::string::npos) << r.err;
+}
+
+}  // namespace
