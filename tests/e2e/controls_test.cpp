@@ -41,8 +41,10 @@ TEST_F(Controls, PushingDownAnywhereInFrontOfTheEntranceClimbsDown) {
 
 TEST_F(Controls, AReversalTakesUnderASixthOfASecondAndKeepsToTheLine) {
   Start();
-  input.Stick(1.0f, 0.0f);  // away from the ladder, toward -x
-  Run(0.5);
+  // Away from the ladder, toward -x, and back before he reaches the axe-and-bag board (whose
+  // pop-up would hold him).
+  input.Stick(1.0f, 0.0f);
+  Run(0.15);
   ASSERT_NEAR(std::abs(Heading()), 90.0f, 1.0f);
   const float line = Pos().z;
   const float from = Heading();
