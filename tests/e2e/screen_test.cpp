@@ -75,6 +75,8 @@ class ScreenFit : public MineFixture, public testing::WithParamInterface<Size> {
 TEST_P(ScreenFit, NothingAPlayerNeedsIsCut) {
   Start();
   Screen::SetSize(GetParam().w, GetParam().h);
+  Run(0.1);
+  ASSERT_TRUE(TapButton("PLAY")) << "the menu shows no PLAY";  // from the menu, as a player does
   // A long balance: its number must still keep clear of the coin.
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 113456);
   Run(1.5);
