@@ -83,6 +83,7 @@ PopUp& BuildPopUp(GameObject& root) {
   RectTransform& layer = CreateUIObject("PopUpCanvas", &root.transform());
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole box on a landscape screen too
   canvas.sortingOrder = kPopUpSortingOrder;
   canvas.screenMatchMode = ScreenMatchMode::Expand;
   popUp.canvas = &layer.gameObject();

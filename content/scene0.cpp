@@ -106,7 +106,7 @@ GoldLoaderView& BuildGauge() {
   fill.fillAmount = 0.0f;
   gauge.image = &fill;
   RectTransform& max = look::Rect("MAX", &canvas.transform(), Vec2(0, 42), Vec2(200, 50));
-  look::Caption(max, "MAX", 46, pal::red);
+  look::Caption(max, "MAX", 46, look::Hex(0xff6a4d));
   max.gameObject().SetActive(false);
   gauge.max = &max.gameObject();
   canvas.gameObject().SetActive(false);
@@ -204,6 +204,9 @@ void BuildScene0() {
   Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
   rig.offset = Vec3(0.0f, kFollowHeight, 0.0f);
   rig.maxOffset = 2.0f;
+  // At the surface the lift's head and the "UNLOAD" sign; in a shaft the rock face to the lift.
+  rig.topKeepInView = Vec2(L::kUnloadX - 1.6f, L::kLiftX + 1.0f);
+  rig.shaftKeepInView = Vec2(L::kRockFace, L::kLiftX + L::kLiftHalfWidth + 0.1f);
   GameObject& follow = look::Node("CamFollow", nullptr, L::kPlayerStart + rig.offset);
   GameObject& frame =
       look::Node("CamFrame", &follow.transform(), kTopPose.position, kTopPose.euler);

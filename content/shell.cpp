@@ -143,6 +143,7 @@ RectTransform& ShopPanel(Transform* parent) {
                                         [] { UIButton::CloseShop(); });
   close.object->transform().SetLocalScale(Vec3(0.8f));
   close.caption->color = w::kRim;
+  look::Outline(*close.caption);  // the outline that reads against the new colour
   holder.gameObject().SetActive(false);
   return holder;
 }
@@ -158,7 +159,7 @@ UIMenu& BuildMenu(Transform* hud) {
   band.Set(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 0), Vec2(0, 820));
   look::Picture(band, "shade", look::Hex(0x1a110b, 0.55f));
 
-  RectTransform& logo = sw::Anchored("Logo", mt, Vec2(0.5f, 1), Vec2(0, -330), Vec2(640, 140));
+  RectTransform& logo = sw::Anchored("Logo", mt, Vec2(0.5f, 1), Vec2(0, -330), Vec2(780, 140));
   sw::Shadowed(logo, "GOLDSHAFT", 104, pal::gold);
   m.logo = &logo.gameObject();
   RectTransform& tagline = sw::Anchored("Tagline", mt, Vec2(0.5f, 1), Vec2(0, -445), Vec2(900, 60));
@@ -261,8 +262,10 @@ UIGameOver& BuildGameOver(Transform* hud, UIController& ui) {
                            w::RoundButton(bt, "Video", Vec2(0, -390), "icon_video", pal::blue,
                                           "+50 COINS", [] { sw::CoinVideo(); }),
                            w::RoundButton(bt, "Share", Vec2(250, -390), "arrow_up", pal::purple,
-                                          "SHARE", [] { UIButton::Share(); })})
+                                          "SHARE", [] { UIButton::Share(); })}) {
     b.caption->color = w::kRim;
+    look::Outline(*b.caption);  // the outline that reads against the new colour
+  }
   screen.gameObject().SetActive(false);
   return over;
 }

@@ -74,9 +74,11 @@ inline constexpr float kLiftMinCapacity = 120.0f;  // every trip after the first
 
 // The player's miner.
 inline constexpr float kPlayerMoveSpeed = 3.5f;       // units per second at stick distance 1
-inline constexpr float kPlayerRotationSpeed = 12.0f;  // radians per second at stick distance 1
+inline constexpr float kPlayerRotationSpeed = 24.0f;  // radians per second: a half turn in 0.13 s
 inline constexpr int kPlayerMiningSpeed = 2;          // strikes per second
 inline constexpr float kForwardRayLength = 1.2f;
+// How far toward the back wall the miner looks for a ladder to catch: the walkway's whole depth.
+inline constexpr float kLadderCatchReach = 2.6f;
 
 // Joystick: with a 160-unit ring the knob travels 53 units, a stick distance of 1.6 at full tilt.
 inline constexpr float kJoystickRing = 160.0f;

@@ -72,10 +72,19 @@ void WorkerPlayerView::GoToMining() {
   ShaftView* shaft = playerView ? playerView->currentShaft.get() : nullptr;
   MinablePartView* part = shaft ? shaft->minablePartView.get() : nullptr;
   if (!part || !part->startStandingPoint || !part->endStandingPoint) return;
-  const float a = part->startStandingPoint->transform().position().x;
-  const float b = part->endStandingPoint->transform().position().x;
+  float a = part->startStandingPoint->transform().position().x;
+  float b = part->endStandingPoint->transform().position().x;
+  if (a > b) std::swap(a, b);
+  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out.
+  const auto& crew = shaft->workerPlayerViews;
+  const auto it = std::find(crew.begin(), crew.end(), Ref<WorkerPlayerView>(this));
+  if (crew.size() > 1 && it != crew.end()) {
+    const float share = (b - a) / static_cast<float>(crew.size());
+    a += share * static_cast<float>(it - crew.begin());
+    b = a + share;
+  }
   isMoving = true;
-  WalkTo(Random::Range(std::min(a, b), std::max(a, b)), &WorkerPlayerView::ArrivedAtDigSpot);
+  WalkTo(Random::Range(a, b), &WorkerPlayerView::ArrivedAtDigSpot);
 }
 
 void WorkerPlayerView::GoToCollectionBox() {

@@ -87,6 +87,13 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;  // plays when the component is enabled
   bool mute = false;         // keeps playing (and advancing) silently
+  // The mixer group the source belongs to (0 .. kGroups - 1); its volume multiplies the source's.
+  int group = 0;
+  static constexpr int kGroups = 4;
+  // A group's volume, 0..1 (1 until set); heard from the next frame on. Out-of-range groups are
+  // ignored (and read 1).
+  static void SetGroupVolume(int group, float volume);
+  static float GroupVolume(int group);
 
   ~AudioSource() override;
 

@@ -240,6 +240,9 @@ class SpriteRenderer : public Component, public ColorTarget {
   bool flipX = false;
   bool flipY = false;
   int sortingOrder = 0;  // higher draws later among transparent items at equal depth
+  // A decal lies on what is drawn under it (a soft shadow, darkening where surfaces meet): all
+  // decals blend over the opaque pass in one call, before anything else transparent.
+  bool decal = false;
 
   ~SpriteRenderer() override;
   Color GetColor() const override { return color; }
@@ -308,6 +311,10 @@ class TextMesh : public Component, public ColorTarget {
   float lineSpacing = 1.0f;
   bool billboard = false;
   int sortingOrder = 0;
+  // A rim of outlineColor around every glyph, outlineWidth world units wide (0: none), so a
+  // label reads against sky and rock alike.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
 
   ~TextMesh() override;
   float lineHeight() const { return characterSize * static_cast<float>(fontSize) * 0.1f; }

@@ -108,11 +108,19 @@ void SceneGather::AddText(DrawList& list, const TextMesh& text, const Vec3& camR
   }
   list.BeginQuads();
   auto& out = list.quads();
-  for (const GlyphQuad& g : layout_.quads) {
-    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
-    PushQuad(out, at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y),
-             at(g.min.x, g.max.y), g.uvMin, g.uvMax, text.color, kQuadGlyph);
+  auto glyphs = [&](const Vec2& o, const Color& c) {
+    for (const GlyphQuad& g : layout_.quads) {
+      auto at = [&](float x, float y) { return Vec3(m * Vec4(x + o.x, y + o.y, 0.0f, 1.0f)); };
+      PushQuad(out, at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y),
+               at(g.min.x, g.max.y), g.uvMin, g.uvMax, c, kQuadGlyph);
+    }
+  };
+  if (text.outlineWidth > 0.0f) {
+    Color rim = text.outlineColor;
+    rim.w *= text.color.w;
+    for (const Vec2& d : kOutlineOffsets) glyphs(d * text.outlineWidth, rim);
   }
+  glyphs(Vec2(0.0f), text.color);
   list.EndQuads(t.position(), true, text.sortingOrder);
 }
 
@@ -190,8 +198,11 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
     if (s->flipY) std::swap(uvMin.y, uvMax.y);
     list.BeginQuads();
     PushQuad(list.quads(), p - right - up, p + right - up, p + right + up, p - right + up, uvMin,
-             uvMax, s->color, s->sprite ? kQuadSprite : kQuadPlain);
-    list.EndQuads(p, true, s->sortingOrder);
+             uvMax, s->color, !s->sprite ? kQuadPlain : (s->decal ? kQuadFlatSprite : kQuadSprite));
+    if (s->decal)
+      list.EndDecals();
+    else
+      list.EndQuads(p, true, s->sortingOrder);
     ++objects;
   }
 

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_gamepad.h"
 #include "engine/sdl/sdl_input.h"
 #include "platform/app.h"
 #include "platform/camera.h"
@@ -105,6 +106,9 @@ const char* GameLoopOptions::Usage() {
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
          "  --stats             start with the statistics overlay on (F3 toggles it)\n"
+         "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
+         "                      scale it up, the interface at full size (faster on CPUs)\n"
+
          "  --print-first-frame print the monotonic clock in ns once the first frame is shown\n";
 }
 
@@ -153,6 +157,11 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.msaaSamples = 0;
     } else if (a == "--stats") {
       showStats = true;
+    } else if (a == "--render-scale") {
+      double s = 0.0;
+      if (!value(v) || !ParseNumber(v, s) || s < 0.25 || s > 1.0)
+        return fail("--render-scale needs a share from 0.25 to 1");
+      renderScale = static_cast<float>(s);
     } else if (a == "--print-first-frame") {
       printFirstFrame = true;
     } else {
@@ -190,6 +199,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     return kExitFailure;
   }
   renderer->showStats = options.showStats;
+  renderer->renderScale = options.renderScale;
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
@@ -214,6 +224,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     if (EventSystem* es = EventSystem::current()) es->PointerScroll(id, p, wheel);
   };
   InputFeeder feeder(sink);
+  GamepadFeeder pads;
 
   // The game's audio system if it has one, else one of our own; without a device it stays silent.
   std::unique_ptr<AudioSystem> ownAudio;
@@ -239,7 +250,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3)
         renderer->showStats = !renderer->showStats;
-      feeder.Handle(e, *window);
+      if (!pads.Handle(e)) feeder.Handle(e, *window);
     }
     window->UpdateDrawableSize();
     if (window->drawableWidth() != Screen::width() || window->drawableHeight() != Screen::height())

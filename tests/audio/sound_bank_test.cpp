@@ -47,6 +47,24 @@ TEST(SoundBank, EveryClipIsCleanAtTheEdgesAndBelowFullScale) {
       EXPECT_LT(std::fabs(s[s.size() - 1 - i]), 0.05f) << clip->name() << " end " << i;
     }
   }
+  // Loops: no DC, and the join from the last sample to the first is no bigger a step than the
+  // clip takes anywhere else, so it never clicks.
+  for (const eng::AudioClipPtr& loop : bank.loops()) {
+    ASSERT_TRUE(loop);
+    const auto& s = loop->floatData();
+    float peak = 0.0f, step = 0.0f;
+    double sum = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      sum += s[i];
+      peak = std::max(peak, std::fabs(s[i]));
+      if (i > 0) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+    }
+    EXPECT_GT(peak, 0.2f) << loop->name();
+    EXPECT_LT(peak, 0.7f) << loop->name();
+    EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 1e-2) << loop->name();
+    EXPECT_LE(std::fabs(s.front() - s.back()), step * 1.01f)
+        << loop->name() << " clicks at the join";
+  }
   for (size_t i = 1; i < bank.perfects.size(); ++i)
     EXPECT_GT(Pitch(*bank.perfects[i]), Pitch(*bank.perfects[i - 1]) * 1.04) << i;
   EXPECT_NEAR(Pitch(*bank.perfects[0]), 523.25, 15.0);

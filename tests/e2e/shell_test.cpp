@@ -32,12 +32,11 @@ namespace {
 // The path the first load takes (the simulator's example script, written out here).
 constexpr const char* kFirstLoad = R"(
 0     stick -1 0
-0.3   stick 0 1
-0.7   stick 0 -1
+0.3   stick 0 -1
 2.8   stick 1 0
 10.5  stick -1 0
 12.0  stick 1 0
-12.45 stick 0 1
+12.2  stick 0 1
 15.0  stick -1 0
 18.0  release
 )";

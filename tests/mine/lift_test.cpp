@@ -210,6 +210,17 @@ TEST_F(LiftTest, ArrivalShowsTheSellHintOnlyAfterTheFirstTutorialCycle) {
   lift->OnReadyToUnload.Raise();
   EXPECT_FALSE(sellingPoint->tutorial->activeSelf());
   Prefs::SetInt(Keys::TutorialCycleIndex, 1);
+  // One hint at a time: while a walk-through hint shows, the selling point's waits.
+  GameObject* hint = nullptr;
+  BuildScope([&] {
+    hint = &CreateObject("Hint");
+    auto& cycle = CreateObject("Cycle").AddComponent<TutorialCycleView>();
+    cycle.tutorialIndicatorList = {Ref<GameObject>(*hint)};
+    controller->tutorialController->cycles = {Ref<TutorialCycleView>(cycle)};
+  });
+  lift->OnReadyToUnload.Raise();
+  EXPECT_FALSE(sellingPoint->tutorial->activeSelf());
+  hint->SetActive(false);
   lift->OnReadyToUnload.Raise();
   EXPECT_TRUE(sellingPoint->tutorial->activeSelf());
 }
