@@ -22,7 +22,21 @@ struct TimelinePoint {
   int shafts = 0;
   int workers = 0;
   std::string axe, bag, lift;
+  int unsoldGold = 0;     // the mined-but-unsold counter
+  double goldInMine = 0;  // what the boxes and the lift hold: the counter, when all is accounted
 };
+
+// The progress the store keeps: what a restart must find again.
+struct StoredProgress {
+  int coins = 0;
+  int shaftIndex = 0;
+  std::vector<int> workerLevels;  // as stored, shafts 0 ... shaftIndex
+  std::string axe, bag, lift;
+  int tutorialCycle = 0;
+  bool operator==(const StoredProgress&) const = default;
+};
+// Read from the installed store.
+StoredProgress ReadStoredProgress();
 
 struct Report {
   double seconds = 0;
@@ -49,6 +63,9 @@ struct Report {
   std::string popup;                  // the modal layer in front, "" when none
   FrameCost cpu;
   std::vector<TimelinePoint> timeline;  // every simulated minute, filled in by the program
+  // The store before the scene loaded and after the run: a restart starts where the last run
+  // ended (the coins granted at every start come on top).
+  StoredProgress storedAtStart, storedAtEnd;
 };
 
 // The timeline's entry for the moment `report` describes.
