@@ -41,7 +41,7 @@ Report Collect(const Session& session) {
       const int stored = eng::Prefs::GetInt(Keys::WorkerAbility(s->index));
       r.workerLevels.push_back(up ? up->WorkerLevelIndex(stored) : stored);
       r.workers += static_cast<int>(s->workerPlayerViews.size());
-      r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
+      r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0);
     }
   }
   if (LiftView* lift = mine::Lift()) {
@@ -83,7 +83,7 @@ TimelinePoint PointOf(const Report& r) {
   p.lift = r.lift;
   p.unsoldGold = r.unsoldGold;
   double g = r.liftValue;
-  for (float b : r.boxes) g += b;
+  for (double b : r.boxes) g += b;
   p.goldInMine = g;
   return p;
 }

@@ -22,8 +22,8 @@ struct TimelinePoint {
   int shafts = 0;
   int workers = 0;
   std::string axe, bag, lift;
-  int unsoldGold = 0;     // the mined-but-unsold counter
-  double goldInMine = 0;  // what the boxes and the lift hold: the counter, when all is accounted
+  int64_t unsoldGold = 0;  // the mined-but-unsold counter
+  double goldInMine = 0;   // what the boxes and the lift hold: the counter, when all is accounted
 };
 
 // The progress the store keeps: what a restart must find again.
@@ -41,12 +41,12 @@ StoredProgress ReadStoredProgress();
 struct Report {
   double seconds = 0;
   int64_t frames = 0;
-  int coins = 0;       // the wallet's balance
-  int unsoldGold = 0;  // the mined-but-unsold counter
-  int shaftIndex = 0;  // the deepest bought shaft
-  int shafts = 0;      // shafts built in the level
+  int coins = 0;           // the wallet's balance
+  int64_t unsoldGold = 0;  // the mined-but-unsold counter
+  int shaftIndex = 0;      // the deepest bought shaft
+  int shafts = 0;          // shafts built in the level
   int workers = 0;
-  std::vector<float> boxes;       // each box's gold, by shaft index
+  std::vector<double> boxes;      // each box's gold, by shaft index
   std::vector<int> workerLevels;  // each shaft's worker level index in use (0: the first)
   float liftValue = 0, liftCapacity = 0;
   int liftTrips = 0;
