@@ -44,3 +44,6 @@ add_executable(goldshaft-sim ${CMAKE_SOURCE_DIR}/app/sim_main.cpp)
 target_link_libraries(goldshaft-sim PRIVATE gs_sim gs_content)
 add_executable(goldshaft ${CMAKE_SOURCE_DIR}/app/game_main.cpp)
 target_link_libraries(goldshaft PRIVATE gs_sim gs_content gs_sdl)
+# The long-session check of the autopilot (scripts/soak); not installed.
+add_executable(goldshaft-soak ${CMAKE_SOURCE_DIR}/app/soak_main.cpp)
+add_dependencies(goldshaft-soak goldshaft-sim)

@@ -61,3 +61,9 @@ if(NOT GS_SANITIZE)
   add_test(NAME package/deb COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-package ${CMAKE_BINARY_DIR})
   set_tests_properties(package/deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
+
+# Ten simulated minutes of the autopilot in runs of two minutes on one data directory, with every
+# check of scripts/soak (in the sanitizer build too).
+add_test(NAME soak/ten_minutes
+         COMMAND goldshaft-soak --minutes 10 --restart-minutes 2 --work ${CMAKE_BINARY_DIR}/soak-test)
+set_tests_properties(soak/ten_minutes PROPERTIES TIMEOUT 900)

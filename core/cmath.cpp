@@ -5,6 +5,12 @@
 #include <cmath>
 #include <limits>
 
+int64_t WholeGold(double gold) {
+  // Held inside what an int64 holds (a larger double would not convert); nothing for a NaN.
+  if (!(std::fabs(gold) < 9.2e18)) return std::isnan(gold) ? 0 : gold > 0 ? INT64_MAX : INT64_MIN;
+  return static_cast<int64_t>(std::trunc(gold));
+}
+
 int64_t WholeGold(float gold) {
   // Held inside what an int64 holds (a float past it would not convert); nothing for a NaN.
   if (!(std::fabs(gold) < 9.2e18f)) return std::isnan(gold) ? 0 : gold > 0 ? INT64_MAX : INT64_MIN;

@@ -18,8 +18,10 @@ struct CMath {
   static std::string GetIndexPostFix(int index);
 };
 
-// Gold is kept in floats; coins, counters and labels count its whole units, the fraction dropped.
+// Gold is kept in floats where it is held a little at a time (a bag, the lift) and in doubles where
+// it piles up (a box); coins, counters and labels count its whole units, the fraction dropped.
 int64_t WholeGold(float gold);
+int64_t WholeGold(double gold);
 // a + b, held at the ends of the 32-bit range instead of wrapping (balances and counters).
 int SaturatingAdd(int a, int64_t b);
 

@@ -6,12 +6,12 @@
 #include "ui/ui_controller.h"
 
 void CurrencyController::IncreaseGold(int amount) {
-  totalGoldCollected = SaturatingAdd(totalGoldCollected, amount);
+  totalGoldCollected += amount;
   Show();
 }
 
 void CurrencyController::DecreaseGold(int amount) {
-  totalGoldCollected = SaturatingAdd(totalGoldCollected, -static_cast<int64_t>(amount));
+  totalGoldCollected -= amount;
   Show();
 }
 

@@ -10,7 +10,8 @@
 class CurrencyController : public eng::Component {
  public:
   // Gold lying in collection boxes and in the lift, in whole units; starts at 0 on every load.
-  int totalGoldCollected = 0;
+  // 64 bits: the boxes fill without limit while nobody sells.
+  int64_t totalGoldCollected = 0;
 
   void IncreaseGold(int amount);
   void DecreaseGold(int amount);

@@ -48,8 +48,10 @@ void CollectionBoxView::ShowEffect(float value) {
 
 void CollectionBoxView::Unload() {
   LiftView* lift = mine::Lift();
-  if (!lift || !(lift->capacity > lift->currentValue) || currentValue <= 0.0f) return;
-  const float amount = std::min(lift->capacity - lift->currentValue, currentValue);
+  if (!lift || !(lift->capacity > lift->currentValue) || currentValue <= 0.0) return;
+  // At most what the lift holds, which a float carries exactly.
+  const float amount =
+      static_cast<float>(std::min<double>(lift->capacity - lift->currentValue, currentValue));
   if (amount > 0.0f) {
     currentValue -= amount;
     lift->currentValue += amount;

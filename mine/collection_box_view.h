@@ -15,9 +15,11 @@ class GoldEffectView;
 
 class CollectionBoxView : public eng::Component {
  public:
-  eng::Ref<ShaftView> shaftView;            // its index orders the lift's visits
-  float capacity = 100.0f;                  // not consulted: the box takes any amount
-  float currentValue = 0.0f;                // gold units in the box; lost on reload
+  eng::Ref<ShaftView> shaftView;  // its index orders the lift's visits
+  float capacity = 100.0f;        // not consulted: the box takes any amount
+  // Gold units in the box; lost on reload. A double: a box fills without limit, and a float would
+  // stop counting single units past 2^24.
+  double currentValue = 0.0;
   eng::Ref<eng::TextMesh> text;             // the total, in the short number format
   eng::Ref<GoldEffectView> goldEffectView;  // flight to the lift's particle point
 

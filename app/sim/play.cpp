@@ -85,6 +85,7 @@ Report Play(const PlaySetup& setup) {
   std::optional<Autopilot> autopilot;
   if (setup.autopilot) autopilot.emplace(scripted, setup.seed);
   session.ClearFrameTimes();
+  const StoredProgress atStart = ReadStoredProgress();
   session.LoadScene0();
   std::vector<TimelinePoint> timeline;
   double nextMinute = 60.0;
@@ -104,6 +105,8 @@ Report Play(const PlaySetup& setup) {
   }
   Report report = Collect(session);
   report.timeline = std::move(timeline);
+  report.storedAtStart = atStart;
+  report.storedAtEnd = ReadStoredProgress();
   return report;
 }
 

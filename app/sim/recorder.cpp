@@ -126,8 +126,8 @@ void Recorder::BeforeFrame(double t, float dt) {
     if (holding) {
       if (!holding_ || glm::length(dir - stick_) > kStickStep) {
         // Written to 4 decimals, and never past full deflection once rounded.
-        const float len = glm::length(dir);
-        if (len > 0.9999f) dir *= 0.9999f / len;
+        auto rounded = [](float v) { return std::round(v * 1e4f) / 1e4f; };
+        if (std::hypot(rounded(dir.x), rounded(dir.y)) > 1.0f + 1e-6f) dir *= 0.9999f;
         Line(before + " stick " + Number(dir.x, 4) + " " + Number(dir.y, 4));
         stick_ = dir;
       }

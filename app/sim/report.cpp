@@ -68,7 +68,7 @@ Report Collect(const Session& session) {
       const int stored = eng::Prefs::GetInt(Keys::WorkerAbility(s->index));
       r.workerLevels.push_back(up ? up->WorkerLevelIndex(stored) : stored);
       r.workers += static_cast<int>(s->workerPlayerViews.size());
-      r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0f);
+      r.boxes.push_back(s->collectionBoxView ? s->collectionBoxView->currentValue : 0.0);
     }
   }
   if (LiftView* lift = mine::Lift()) {
@@ -113,7 +113,24 @@ TimelinePoint PointOf(const Report& r) {
   p.axe = r.axe;
   p.bag = r.bag;
   p.lift = r.lift;
+  p.unsoldGold = r.unsoldGold;
+  double g = r.liftValue;
+  for (double b : r.boxes) g += b;
+  p.goldInMine = g;
   return p;
+}
+
+StoredProgress ReadStoredProgress() {
+  StoredProgress s;
+  s.coins = eng::Prefs::GetInt(Keys::VIRTUAL_CURRENCY);
+  s.shaftIndex = eng::Prefs::GetInt(Keys::shaftIndex);
+  for (int i = 0; i <= std::clamp(s.shaftIndex, 0, 100000); ++i)
+    s.workerLevels.push_back(eng::Prefs::GetInt(Keys::WorkerAbility(i)));
+  s.axe = Keys::ItemInUse(Keys::Axe);
+  s.bag = Keys::ItemInUse(Keys::Bag);
+  s.lift = Keys::ItemInUse(Keys::Lift);
+  s.tutorialCycle = eng::Prefs::GetInt(Keys::TutorialCycleIndex);
+  return s;
 }
 
 std::string ToJson(const Report& r) {
@@ -166,8 +183,18 @@ std::string ToJson(const Report& r) {
                         {"coinsEarned", p.coinsEarned},
                         {"shafts", p.shafts},
                         {"workers", p.workers},
-                        {"items", {{"axe", p.axe}, {"bag", p.bag}, {"lift", p.lift}}}});
+                        {"items", {{"axe", p.axe}, {"bag", p.bag}, {"lift", p.lift}}},
+                        {"unsoldGold", p.unsoldGold},
+                        {"goldInMine", p.goldInMine}});
   j["timeline"] = timeline;
+  auto stored = [](const StoredProgress& s) {
+    return json{{"coins", s.coins},
+                {"shaftIndex", s.shaftIndex},
+                {"workerLevels", s.workerLevels},
+                {"items", {{"axe", s.axe}, {"bag", s.bag}, {"lift", s.lift}}},
+                {"tutorialCycle", s.tutorialCycle}};
+  };
+  j["stored"] = {{"atStart", stored(r.storedAtStart)}, {"atEnd", stored(r.storedAtEnd)}};
   j["cpuPerFrameMs"] = {{"mean", round4(r.cpu.meanMs)},
                         {"median", round4(r.cpu.medianMs)},
                         {"p99", round4(r.cpu.p99Ms)},

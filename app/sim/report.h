@@ -22,17 +22,31 @@ struct TimelinePoint {
   int shafts = 0;
   int workers = 0;
   std::string axe, bag, lift;
+  int64_t unsoldGold = 0;  // the mined-but-unsold counter
+  double goldInMine = 0;   // what the boxes and the lift hold: the counter, when all is accounted
 };
+
+// The progress the store keeps: what a restart must find again.
+struct StoredProgress {
+  int coins = 0;
+  int shaftIndex = 0;
+  std::vector<int> workerLevels;  // as stored, shafts 0 ... shaftIndex
+  std::string axe, bag, lift;
+  int tutorialCycle = 0;
+  bool operator==(const StoredProgress&) const = default;
+};
+// Read from the installed store.
+StoredProgress ReadStoredProgress();
 
 struct Report {
   double seconds = 0;
   int64_t frames = 0;
-  int coins = 0;       // the wallet's balance
-  int unsoldGold = 0;  // the mined-but-unsold counter
-  int shaftIndex = 0;  // the deepest bought shaft
-  int shafts = 0;      // shafts built in the level
+  int coins = 0;           // the wallet's balance
+  int64_t unsoldGold = 0;  // the mined-but-unsold counter
+  int shaftIndex = 0;      // the deepest bought shaft
+  int shafts = 0;          // shafts built in the level
   int workers = 0;
-  std::vector<float> boxes;       // each box's gold, by shaft index
+  std::vector<double> boxes;      // each box's gold, by shaft index
   std::vector<int> workerLevels;  // each shaft's worker level index in use (0: the first)
   float liftValue = 0, liftCapacity = 0;
   int liftTrips = 0;
@@ -54,6 +68,9 @@ struct Report {
   bool sound = true;  // the sound switch
   FrameCost cpu;
   std::vector<TimelinePoint> timeline;  // every simulated minute, filled in by the program
+  // The store before the scene loaded and after the run: a restart starts where the last run
+  // ended (the coins granted at every start come on top).
+  StoredProgress storedAtStart, storedAtEnd;
 };
 
 // What the player is looking at now (see Report::screen); "" before a scene is loaded.

@@ -180,6 +180,7 @@ struct PhysicsWorld::Impl {
   uint32_t nextSerial = 1;
   size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
   size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt
+  bool spreadBatches = false;     // this sync joined a batch large enough to spread out
   int64_t syncedFrame = -1;
   uint64_t matrixVersion = 0;
   Vec3 gravity{0.0f};

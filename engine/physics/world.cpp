@@ -7,6 +7,7 @@
 // (OnDisable), so nothing in the world ever points at a freed component.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/internal.h"
 
@@ -171,6 +172,34 @@ void PhysicsWorld::Impl::QueueBody(Rigidbody& b) {
   pending = true;
 }
 
+namespace {
+// The order in which a batch of colliders joins the world. A scene is built in order along its
+// floors and shafts, and the broadphase's tree takes each new leaf down the branch nearest it:
+// joined in that order, every leaf lands at the bottom of one long branch, and each insertion
+// walks all of it (a thousand shafts took half a second). A large batch joins in bit-reversed
+// order instead, which spreads every stretch of the scene over the whole batch and keeps the tree
+// shallow; small batches keep their own order.
+constexpr size_t kSpreadBatch = 64;
+
+std::vector<size_t> InsertionOrder(size_t n) {
+  std::vector<size_t> order;
+  order.reserve(n);
+  if (n < kSpreadBatch) {
+    for (size_t i = 0; i < n; ++i) order.push_back(i);
+    return order;
+  }
+  int bits = 0;
+  while ((size_t{1} << bits) < n) ++bits;
+  for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+    size_t r = 0;
+    for (int b = 0; b < bits; ++b)
+      if (i & (size_t{1} << b)) r |= size_t{1} << (bits - 1 - b);
+    if (r < n) order.push_back(r);
+  }
+  return order;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::ProcessPending() {
   if (!pending) return;
   pending = false;
@@ -183,8 +212,10 @@ void PhysicsWorld::Impl::ProcessPending() {
         CreateBody(*b);
     std::vector<Ref<Collider>> collidersNow;
     collidersNow.swap(pendingColliders);
-    for (auto& r : collidersNow)
-      if (Collider* c = r.get(); c && c->isActiveAndEnabled() && !PhysicsAccess::Rec(*c))
+    if (collidersNow.size() >= kSpreadBatch) spreadBatches = true;
+    for (size_t i : InsertionOrder(collidersNow.size()))
+      if (Collider* c = collidersNow[i].get();
+          c && c->isActiveAndEnabled() && !PhysicsAccess::Rec(*c))
         CreateCollider(*c);
   }
   if (anyDirty) {
@@ -193,10 +224,12 @@ void PhysicsWorld::Impl::ProcessPending() {
       if (b->dirty) RebuildBody(*b);
   }
   pending = false;
-  // Inserting a whole scene one leaf at a time leaves a lopsided tree that ray casts walk deep
-  // into; rebuild it top-down after large batches.
+  // Many small batches in the scene's own order leave a lopsided tree that ray casts walk deep
+  // into; rebuild it top-down once they add up. A large batch joined spread out (see
+  // InsertionOrder) leaves it balanced, and does not count.
   size_t now = static_cast<size_t>(world.getNumCollisionObjects());
-  addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
+  if (!std::exchange(spreadBatches, false))
+    addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
   objectsAtOptimize = now;
   if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
     broadphase.optimize();

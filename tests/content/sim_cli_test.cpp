@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,9 +256,44 @@ TEST_F(SimCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
   Outcome r = Sim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* o : {"--data-dir", "--seconds", "--fps", "--seed", "--script", "--autopilot",
-                        "--pref", "--size", "--report", "--help", "--version"})
+                        "--pref", "--size", "--report", "--ads", "--help", "--version"})
     EXPECT_NE(r.out.find(std::string("  ") + o), std::string::npos) << o;
   r = Sim({"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, std::string("goldshaft-sim ") + GS_VERSION + "\n");
+}
+
+// A disk that takes no more writes: the run plays on, says how many values it could not save, and
+// fails, where it used to end as if all were well.
+TEST_F(SimCli, SavesThatNeverReachTheDiskFailTheRun) {
+  const fs::path data = dir_ / "data";
+  SeedStore(data, 77);
+  const fs::path script = fs::path(GS_SOURCE_DIR) / "app/sim/first_load.script";
+  const fs::path err = dir_ / "stderr";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // No file may grow past 4 KB, as on a disk with nothing left.
+    rlimit lim{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    signal(SIGXFSZ, SIG_IGN);
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    const std::string program = SimProgram().string();
+    execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "--seconds", "20",
+          "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int ws = 0;
+  ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+  ASSERT_TRUE(WIFEXITED(ws));
+  const std::string text = Slurp(err);
+  EXPECT_EQ(WEXITSTATUS(ws), 1) << text;
+  EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
+  std::string why;
+  auto store = eng::SqlitePrefs::Open(data, &why);
+  ASSERT_TRUE(store) << why;
+  EXPECT_EQ(store->GetInt("VIRTUAL_CURRENCY"), 77) << "the store holds what it held before";
 }

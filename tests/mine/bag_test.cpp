@@ -126,6 +126,18 @@ TEST_F(BagTest, BoxContactEmptiesTheWholeBagAndEmptyBagsDoNothing) {
   EXPECT_TRUE(LabelShown("+2"));
 }
 
+// Days of idle play without selling pile gold in a box far past 2^24 units, where a float stops
+// counting single units: every unit still counts, in the box and in the counter.
+TEST_F(BagTest, ABoxPastTwoToTheTwentyFourUnitsCountsEveryUnit) {
+  Build();
+  lift->capacity = 0.0f;  // keep the gold in the box
+  constexpr double kPile = 16777216.0;
+  Box(0).Fill(static_cast<float>(kPile), nullptr);
+  for (int i = 0; i < 1000; ++i) Box(0).Fill(5.0f, nullptr);
+  EXPECT_EQ(Box(0).currentValue, kPile + 5000.0);
+  EXPECT_EQ(currency->totalGoldCollected, static_cast<int64_t>(kPile) + 5000);
+}
+
 TEST_F(BagTest, TutorialMarkerIsCompletedAndSwitchedOff) {
   Build();
   Collider& marker = Volume(Layers::Tutorial);

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/program.h"
 
@@ -75,8 +76,9 @@ TEST_F(GameCli, RefusedRunsSayWhyOnOneLineAndTouchNothing) {
 TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
   gstest::Outcome r = Game({"--help"}, kNoDisplay);
   EXPECT_EQ(r.status, 0);
-  for (const char* o : {"--data-dir", "--fps", "--screenshot", "--after", "--size", "--frames",
-                        "--no-audio", "--no-vsync", "--no-msaa", "--stats", "--help", "--version"})
+  for (const char* o :
+       {"--data-dir", "--fps", "--ads", "--record", "--screenshot", "--after", "--size", "--frames",
+        "--no-audio", "--no-vsync", "--no-msaa", "--stats", "--help", "--version"})
     EXPECT_NE(r.out.find(std::string("  ") + o), std::string::npos) << o;
   r = Game({"--version"}, kNoDisplay);
   EXPECT_EQ(r.status, 0);
@@ -117,6 +119,20 @@ TEST_F(GameCli, ARecordingOfTheGameReplaysInTheSimulator) {
            kNoDisplay);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("recording"), std::string::npos) << r.err;
+}
+
+// A damaged saved game is set aside: the game's own log says so, although the store said it
+// before the log file was open.
+TEST_F(GameCli, ADamagedStoreSetAsideIsInTheGamesLog) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.sqlite3") << std::string(3000, '#');
+  gstest::Outcome r =
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
+           {{"SDL_VIDEODRIVER", "offscreen"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string log = gstest::Slurp(data / "goldshaft.log");
+  EXPECT_NE(log.find("prefs.sqlite3.corrupt-"), std::string::npos) << log;
 }
 
 }  // namespace

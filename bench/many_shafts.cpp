@@ -1,0 +1,51 @@
+// A mine as deep as a player can dig it: the load and the worst frame of scene 0 with 100, 300
+// and 1000 bought shafts (one worker each, as a restart finds them), which must grow linearly.
+// Each iteration is one start: the scene built, then its first seconds of frames, the slowest of
+// which is reported.
+//
+//   bench_many_shafts --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "app/sim/session.h"
+#include "core/constants.h"
+#include "engine/prefs/memory_prefs.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace {
+
+void BM_DeepMineStart(benchmark::State& state) {
+  const int shafts = static_cast<int>(state.range(0));
+  eng::SetLogToStderr(false);
+  double worstMs = 0, loadMs = 1e30;
+  for (auto _ : state) {
+    eng::MemoryPrefs prefs;
+    eng::PrefStoreScope scope(prefs);
+    eng::Prefs::SetInt(Keys::shaftIndex, shafts);
+    sim::Session s(1, 60);
+    const double t0 = sim::ThreadCpuSeconds();
+    s.LoadScene0();
+    // The quickest load: the first of a process also registers the content and paints the atlas.
+    loadMs = std::min(loadMs, (sim::ThreadCpuSeconds() - t0) * 1000.0);
+    for (int frame = 0; frame < 180; ++frame) {
+      const double f0 = sim::ThreadCpuSeconds();
+      s.Step();
+      worstMs = std::max(worstMs, (sim::ThreadCpuSeconds() - f0) * 1000.0);
+    }
+  }
+  state.counters["load_ms"] = loadMs;
+  state.counters["worst_frame_ms"] = worstMs;
+  state.counters["worst_per_shaft_us"] = worstMs * 1000.0 / shafts;
+}
+BENCHMARK(BM_DeepMineStart)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+BENCHMARK_MAIN();
