@@ -91,6 +91,14 @@ sim::StoredProgress Progress(const nlohmann::json& j) {
   return s;
 }
 
+// Sanitizer builds play the same game several times slower: the kills cover the same stretch of
+// play.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSlowdown = 6;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 TEST(SimKill, AKilledGameRestartsWhereItsStoreLeftIt) {
   char tmpl[] = "/tmp/goldshaft-simkill-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -124,7 +132,7 @@ TEST(SimKill, AKilledGameRestartsWhereItsStoreLeftIt) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds((30 + rng() % 1200) * kSlowdown));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

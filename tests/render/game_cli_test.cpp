@@ -128,8 +128,7 @@ TEST_F(GameCli, ADamagedStoreSetAsideIsInTheGamesLog) {
   fs::create_directories(data);
   std::ofstream(data / "prefs.sqlite3") << std::string(3000, '#');
   gstest::Outcome r =
-      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
-           {{"SDL_VIDEODRIVER", "offscreen"}});
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"}, kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string log = gstest::Slurp(data / "goldshaft.log");
   EXPECT_NE(log.find("prefs.sqlite3.corrupt-"), std::string::npos) << log;
