@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
     // and the sounds synthesised once it is shown (not at all without audio).
     eng::Sprites::PaintInBackground();
     std::thread sounds;
+#ifndef __EMSCRIPTEN__  // no threads in the browser build: sounds are made when first played
     if (loop.audio) loop.onFirstFrame = [&sounds] { sounds = std::thread(SoundBank::PrepareAll); };
+#endif
     loop.onStart = [&] {
       if (recorder.open()) {
         std::vector<sim::PrefValue> stored;

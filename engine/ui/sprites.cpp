@@ -342,6 +342,9 @@ const Sprite* Sprites::Find(std::string_view name) { return Reg().Layout().Find(
 const SpriteAtlas& Sprites::atlas() { return Reg().Painted(); }
 
 void Sprites::PaintInBackground() {
+#ifdef __EMSCRIPTEN__
+  return;  // no threads in the browser build: the atlas is painted when first drawn
+#endif
   Registry& r = Reg();
   if (r.painted || r.painter.joinable()) return;
   // The painter works on a copy of the layout: the uvs handed out meanwhile stay where they are.
