@@ -24,6 +24,11 @@ class GameCli : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   gstest::Outcome Game(std::vector<std::string> args,
                        std::map<std::string, std::optional<std::string>> env = {}) {
+    // Mesa's driver leaks a little per GL context and is unloaded by the time the leak checker of
+    // a sanitizer build looks, so its leaks cannot be told from ours by name: the game program is
+    // run without the leak check (the in-process render tests keep it, with the driver loaded).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     return gstest::RunProgram(gstest::BuiltProgram("goldshaft"), std::move(args), dir_, env);
   }
   fs::path dir_;
