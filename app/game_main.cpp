@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/product.h"
 #include "app/sim/output_paths.h"
 #include "app/sim/recorder.h"
+#include "audio/sound_bank.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
 #include "engine/prefs/data_dir.h"
@@ -32,6 +34,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/share.h"
+#include "platform/ui_sprites.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ const char* kUsage =
     "[--screenshot FILE [--after "
     "SECONDS]] "
     "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
-    "[--version]";
+    "[--version] [--print-first-frame]";
 
 const char* kHelp =
     "A casual 3D idle gold-mining game.\n"
@@ -178,6 +181,11 @@ int main(int argc, char** argv) {
     eng::StandardModules modules(engine);
     eng::Time::SetTargetFrameRate(fps);
     content::RegisterAll();
+    // Off the way to the first frame: the atlas's pixels are painted while the window opens,
+    // and the sounds synthesised once it is shown (not at all without audio).
+    eng::Sprites::PaintInBackground();
+    std::thread sounds;
+    if (loop.audio) loop.onFirstFrame = [&sounds] { sounds = std::thread(SoundBank::PrepareAll); };
     loop.onStart = [&] {
       if (recorder.open()) {
         std::vector<sim::PrefValue> stored;
@@ -190,6 +198,7 @@ int main(int argc, char** argv) {
     loop.onPointer = [&](int, const eng::Vec2& p, bool down) { recorder.Pointer(p, down); };
     loop.beforeFrame = [&](float dt) { recorder.BeforeFrame(eng::Time::time(), dt); };
     status = eng::sdl::RunGameLoop(engine, loop);
+    if (sounds.joinable()) sounds.join();
   }
   if (recorder.open() && !recorder.Finish()) {
     std::fprintf(stderr, "goldshaft: the recording '%s' could not be written in full\n",

@@ -1,11 +1,14 @@
 #include "audio/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "audio/sound.h"
 #include "audio/ui_sound.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "toolkit/culling.h"
 #include "toolkit/object_pool.h"
 
 using namespace eng;
@@ -13,6 +16,64 @@ using namespace eng;
 void SoundManager::Awake() {
   if (!Instance) Instance = this;
   CheckSound();
+  AudioSource::SetGroupVolume(kMusicGroup, MusicVolume());
+  AudioSource::SetGroupVolume(kEffectsGroup, EffectsVolume());
+}
+
+void SoundManager::Start() { PlayMusic(); }
+
+void SoundManager::PlayAt(const Prefab& sound, const Vec3* at, float volume) {
+  if (!isSound || !pool || !sound) return;
+  if (at && !NearScreen(*at, 0.05f)) return;
+  GameObject* o = pool->Pool(sound);
+  if (!o) return;
+  if (auto* s = o->GetComponent<Sound>())
+    if (s->source) s->source->volume = volume;
+  o->SetActive(true);
+}
+
+void SoundManager::PlayStrike(const Vec3& at, float volume) {
+  if (strikeSounds.empty()) return;
+  PlayAt(strikeSounds[nextStrike_++ % strikeSounds.size()], &at, volume);
+}
+
+void SoundManager::SetMotor(bool running) {
+  if (running == motorRunning_ || !motor) return;
+  motorRunning_ = running;
+  if (!running) {
+    StopBG(motor.get());
+    return;
+  }
+  StopAllRoutines();  // a winding-down motor starts up again
+  if (isSound) {
+    motor->pitch = 1.0f;
+    if (!motor->isPlaying()) motor->Play();
+  }
+}
+
+void SoundManager::PlayMusic() {
+  if (isSound && music && !music->isPlaying()) music->Play();
+}
+
+namespace {
+float StoredVolume(const std::string& key) {
+  const int percent = Prefs::HasKey(key) ? Prefs::GetInt(key) : 100;
+  return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+}
+}  // namespace
+
+float SoundManager::MusicVolume() { return StoredVolume(MUSIC_VOLUME); }
+float SoundManager::EffectsVolume() { return StoredVolume(EFFECTS_VOLUME); }
+
+void SoundManager::SetMusicVolume(float volume) {
+  Prefs::SetInt(MUSIC_VOLUME, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100)));
+  AudioSource::SetGroupVolume(kMusicGroup, MusicVolume());
+}
+
+void SoundManager::SetEffectsVolume(float volume) {
+  Prefs::SetInt(EFFECTS_VOLUME,
+                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100)));
+  AudioSource::SetGroupVolume(kEffectsGroup, EffectsVolume());
 }
 
 void SoundManager::PlaySound(AudioSource* audio) {
@@ -37,6 +98,14 @@ void SoundManager::PlayPerfectSound() {
 void SoundManager::ToggleSound(const std::function<void(bool)>& isSoundOn) {
   isSound = !isSound;
   Prefs::SetInt(IS_SOUND, isSound ? 0 : 1);
+  // The loops follow the switch: off silences them at once, on brings the music back.
+  if (!isSound) {
+    if (music) music->Stop();
+    if (motor) motor->Stop();
+  } else {
+    PlayMusic();
+    if (motorRunning_ && motor) motor->Play();
+  }
   if (isSoundOn) isSoundOn(isSound);
   UISound::UpdateSoundIcon(isSound);
 }

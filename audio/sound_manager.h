@@ -1,6 +1,8 @@
 // The one place the game plays interface and event sounds and asks for haptic feedback: the global
 // sound switch (kept under "isSound", 0 or absent = on), the scene's prepared sources, the rising
-// "perfect" sequence, pooled one-shot sounds, pitch fades and the five haptic presets.
+// "perfect" sequence, pooled one-shot sounds, pitch fades and the five haptic presets. It also
+// plays the mine (strikes, gold, the lift, the sale) and the music bed, with the music's volume
+// and the effects' kept apart (mixer groups, stored as whole percent).
 #pragma once
 
 #include <functional>
@@ -26,7 +28,17 @@ class SoundManager : public eng::Component {
   int index = 0;  // the next step of `perfects`
   eng::Ref<ObjectPool> pool;
 
+  // The mine's sounds: one-shot templates for the pool, the lift's motor and the music (loops).
+  std::vector<eng::Prefab> strikeSounds;  // played in turn
+  eng::Prefab clinkSound, boxSound, bellSound, saleSound;
+  eng::Ref<eng::AudioSource> motor, music;
+  static constexpr int kEffectsGroup = 0;
+  static constexpr int kMusicGroup = 1;
+  static inline const std::string MUSIC_VOLUME = "musicVolume";      // percent, absent = 100
+  static inline const std::string EFFECTS_VOLUME = "effectsVolume";  // percent, absent = 100
+
   void Awake() override;
+  void Start() override;
 
   // With sound on and a source given: pitch 1, played from the start. Otherwise nothing.
   static void PlaySound(eng::AudioSource* audio);
@@ -56,10 +68,29 @@ class SoundManager : public eng::Component {
   void StopBG(eng::AudioSource* s);
   eng::Routine IE_StopBG(eng::Ref<eng::AudioSource> s);
 
+  // With sound on: a free instance of `sound` at `volume` when `at` shows on the screen (or is
+  // not given); a mine far from sight stays quiet.
+  void PlayAt(const eng::Prefab& sound, const eng::Vec3* at = nullptr, float volume = 1.0f);
+  // An axe strike, each a little different from the last.
+  void PlayStrike(const eng::Vec3& at, float volume);
+  // The lift's motor runs while the cage moves; stopping winds it down.
+  void SetMotor(bool running);
+  // The music bed plays while sound is on.
+  void PlayMusic();
+  // Volumes 0..1 of the music and of everything else; stored, and kept on the mixer's groups.
+  void SetMusicVolume(float volume);
+  void SetEffectsVolume(float volume);
+  static float MusicVolume();
+  static float EffectsVolume();
+
   // Haptic presets; they do not look at the sound switch.
   static void HapticLight();
   static void HapticMedium();
   static void HapticHeavy();
   static void HapticFail();
   static void HapticSuccess();
+
+ private:
+  size_t nextStrike_ = 0;
+  bool motorRunning_ = false;
 };

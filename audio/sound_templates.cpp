@@ -45,10 +45,26 @@ void BuildSoundManager(GameObject& root) {
   for (size_t i = 0; i < bank.perfects.size(); ++i)
     m.perfects.emplace_back(
         &AddSource(steps, "Perfect" + std::to_string(i + 1), bank.perfects[i], 0.8f));
+  // The mine: the motor and the music loop; the music in a mixer group of its own.
+  m.motor = &AddSource(root, "LiftMotor", bank.motor, 0.35f);
+  m.motor->loop = true;
+  m.music = &AddSource(root, "Music", bank.music, 0.5f);
+  m.music->loop = true;
+  m.music->group = SoundManager::kMusicGroup;
+  for (size_t i = 0; i < bank.strikes.size(); ++i)
+    m.strikeSounds.push_back(
+        Resources::Load(std::string(SoundPaths::Strike) + std::to_string(i + 1)));
+  m.clinkSound = Resources::Load(SoundPaths::Clink);
+  m.boxSound = Resources::Load(SoundPaths::BoxDrop);
+  m.bellSound = Resources::Load(SoundPaths::Bell);
+  m.saleSound = Resources::Load(SoundPaths::Sale);
   GameObject& poolObject = CreateObject("SoundPool", &root.transform());
   ObjectPool& pool = poolObject.AddComponent<ObjectPool>();
   pool.prefabs = {Resources::Load(SoundPaths::Coin), Resources::Load(SoundPaths::Point),
                   Resources::Load(SoundPaths::Click)};
+  for (const Prefab& p : m.strikeSounds) pool.prefabs.push_back(p);
+  for (const Prefab& p : {m.clinkSound, m.boxSound, m.bellSound, m.saleSound})
+    pool.prefabs.push_back(p);
   pool.noOfPreloadObjects = 4;  // one-shots are rare; the pool grows when a burst needs more
   m.pool = &pool;
 }
@@ -60,5 +76,12 @@ void RegisterSoundTemplates() {
   Resources::Register(SoundPaths::Coin, OneShot(bank.coin, 0.7f));
   Resources::Register(SoundPaths::Point, OneShot(bank.point, 0.8f));
   Resources::Register(SoundPaths::Click, OneShot(bank.click, 0.8f));
+  for (size_t i = 0; i < bank.strikes.size(); ++i)
+    Resources::Register(std::string(SoundPaths::Strike) + std::to_string(i + 1),
+                        OneShot(bank.strikes[i], 0.7f));
+  Resources::Register(SoundPaths::Clink, OneShot(bank.clink, 0.6f));
+  Resources::Register(SoundPaths::BoxDrop, OneShot(bank.boxDrop, 0.7f));
+  Resources::Register(SoundPaths::Bell, OneShot(bank.bell, 0.6f));
+  Resources::Register(SoundPaths::Sale, OneShot(bank.sale, 0.8f));
   Resources::Register(SoundPaths::SoundManager, BuildSoundManager);
 }

@@ -9,6 +9,12 @@ inline constexpr const char* SoundManager = "Prefabs/Sounds/SoundManager";
 inline constexpr const char* Coin = "Prefabs/Sounds/Coin";
 inline constexpr const char* Point = "Prefabs/Sounds/Point";
 inline constexpr const char* Click = "Prefabs/Sounds/Click";
+// The mine's one-shots.
+inline constexpr const char* Strike = "Prefabs/Sounds/Strike";  // followed by 1, 2, 3
+inline constexpr const char* Clink = "Prefabs/Sounds/Clink";
+inline constexpr const char* BoxDrop = "Prefabs/Sounds/BoxDrop";
+inline constexpr const char* Bell = "Prefabs/Sounds/Bell";
+inline constexpr const char* Sale = "Prefabs/Sounds/Sale";
 }  // namespace SoundPaths
 
 void RegisterSoundTemplates();

@@ -1,4 +1,4 @@
-// The mine's speed: how fast scene 0 simulates, what a frame costs with 100 and 200 shafts of six
+// The mine's speed: how fast scene 0 simulates, what a frame costs with 1 to 400 shafts of six
 // workers each, and how long scene 0 takes to load and to reload.
 //
 //   bench_mine --benchmark_counters_tabular=true
@@ -12,6 +12,8 @@
 #include "content/register.h"
 #include "core/constants.h"
 #include "engine/prefs/memory_prefs.h"
+#include "mine/lift_view.h"
+#include "mine/mine_locator.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui_sprites.h"
@@ -44,7 +46,8 @@ void BM_Scene0Fresh(benchmark::State& state) {
 BENCHMARK(BM_Scene0Fresh)->MinTime(2.0);
 
 // A mine of N bought shafts, six workers in each, after its workers have settled into their
-// rounds (the lift waits at the surface full, as nobody sells): CPU time of one frame.
+// rounds (the lift waits at the surface full, as nobody sells, so every box queues for it): CPU
+// time of one frame, from 1 to 400 shafts in one table.
 void BM_Shafts(benchmark::State& state) {
   const int shafts = static_cast<int>(state.range(0));
   Store store(shafts);
@@ -53,8 +56,21 @@ void BM_Shafts(benchmark::State& state) {
   s.RunFor(20.0);
   for (auto _ : state) s.Step();
   state.counters["workers"] = 6.0 * (shafts + 1);
+  const LiftView* lift = mine::Lift();
+  state.counters["waiting_boxes"] = lift ? static_cast<double>(lift->waitingBoxes().size()) : 0.0;
+  state.counters["us_per_shaft"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (shafts + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Shafts)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Shafts)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // Building scene 0 in a fresh engine whose start-up work (content registration, the sprite
 // atlas) is done: the first load of a run.

@@ -1,6 +1,8 @@
-// Renderer figures, offscreen (SDL_VIDEODRIVER=offscreen unless set): time from nothing to the
-// first frame drawn, renderer CPU time per frame for twenty shaft-like composites of about forty
-// objects each, and the draw calls that takes. GS_BENCH_MSAA=0 measures without multisampling.
+// Renderer figures, offscreen (SDL_VIDEODRIVER=offscreen unless set): time from a window to the
+// first frame drawn inside this process (bench/startup measures the whole program), renderer CPU
+// time per frame for twenty shaft-like composites of about forty objects each, the game's own
+// mine at 1 to 400 shafts in its own camera, and the draw calls that takes. GS_BENCH_MSAA=0
+// measures without multisampling.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -9,10 +11,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/register.h"
+#include "core/constants.h"
+#include "core/game_statics.h"
+#include "engine/headless/game_runner.h"
 #include "engine/headless/runner.h"
+#include "engine/prefs/memory_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/window.h"
 #include "platform/camera.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
@@ -183,6 +191,56 @@ void BM_FrameWithGpu(benchmark::State& state) {
   state.counters["draw_calls"] = FrameStats::Last().drawCalls;
 }
 BENCHMARK(BM_FrameWithGpu)->Unit(benchmark::kMillisecond);
+
+// Scene 0 with N bought shafts of six workers each, after a few seconds of play, seen through the
+// game's own camera: Renderer::DrawFrame per frame with the GPU drained outside the timing.
+// build_us is our own part (gathering, ordering, filling buffers, the canvases) before any GL call.
+void BM_GameRender(benchmark::State& state) {
+  const int shafts = static_cast<int>(state.range(0));
+  Offscreen o;
+  if (!o.renderer) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  MemoryPrefs prefs;
+  PrefStoreScope scope(prefs);
+  ResetGameStatics();
+  Prefs::SetInt(Keys::shaftIndex, shafts);
+  for (int i = 0; i <= shafts; ++i) Prefs::SetInt(Keys::WorkerAbility(i), 5);
+  const int w = o.window->drawableWidth(), h = o.window->drawableHeight();
+  GameRunner game(1, 1.0f / 60.0f);
+  Screen::SetSize(w, h);
+  render::RenderModule module(game.engine(), *o.renderer);
+  module.SetTarget(w, h);
+  content::RegisterAll();
+  game.engine().LoadSceneNow(0);
+  module.visible = false;  // the game's frames run undrawn; the timed draw is the one below
+  game.Run(3.0);
+  double buildMs = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.Step();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    o.renderer->DrawFrame(w, h);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    buildMs += FrameStats::Last().buildCpuMs;
+    glFinish();
+  }
+  const FrameStats& s = FrameStats::Last();
+  state.counters["build_us"] = 1000.0 * buildMs / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["objects"] = s.objects;
+}
+BENCHMARK(BM_GameRender)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

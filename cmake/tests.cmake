@@ -30,7 +30,7 @@ gs_test(shell gs_content gs_headless)
 gs_test(rewards gs_content gs_headless)
 gs_test(content gs_sim gs_content gs_headless)
 gs_test(e2e gs_sim gs_content gs_headless)
-gs_test(render gs_render gs_sdl gs_content)
+gs_test(render gs_render gs_sdl gs_sim gs_content)
 # The simulator's command-line tests run the built program and its example script.
 # The game's command-line tests run the built game.
 if(TARGET test_render)

@@ -1,9 +1,12 @@
 #include "content/character.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "content/character_animation.h"
+#include "content/layout.h"
 #include "content/look.h"
 #include "content/paths.h"
 #include "content/tuning.h"
@@ -11,11 +14,15 @@
 #include "core/constants.h"
 #include "mine/bag_view.h"
 #include "mine/character_view.h"
+#include "mine/climb_view.h"
 #include "mine/player_view.h"
 #include "mine/self_player_view.h"
 #include "mine/tool_view.h"
+#include "mine/worker_lane_view.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/render_data.h"
+#include "toolkit/ground_shadow.h"
 #include "upgrades/skin_update_view.h"
 
 using namespace eng;
@@ -30,9 +37,11 @@ struct Colors {
   Color overalls, shirt, helmet;
 };
 
+// The player wears the helmet and overalls chosen in the shop.
 Colors ColorsOf(Outfit o) {
   return o == Outfit::Player
-             ? Colors{pal::overalls, pal::shirt, pal::helmet}
+             ? Colors{tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).color, pal::shirt,
+                      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).color}
              : Colors{pal::workerOveralls, Color(look::Hex(0x6b8e4e)), pal::workerHelmet};
 }
 
@@ -41,44 +50,65 @@ struct LimbMeshes {
   std::shared_ptr<const Mesh> body, head, arm, leg;
 };
 
+// Round shapes throughout: a round belly and chest, a ball of a head with eyes, nose and
+// moustache under a domed helmet, capsule limbs, round boots. Faces look along +z.
 LimbMeshes MakeLimbs(Outfit outfit) {
   const Colors c = ColorsOf(outfit);
-  auto box = [](Vec3 s) { return Primitives::Box(s); };
+  const bool player = outfit == Outfit::Player;
+  auto ball = Primitives::Sphere(0.5f, 12, 8);
+  auto small = Primitives::Sphere(0.5f, 8, 5);
+  auto box = Primitives::Box();
+  auto disc = Primitives::Cylinder(0.5f, 1.0f, 14);
   LimbMeshes m;
   m.body = look::Combine(
-      "MinerBody", {Part{box(Vec3(0.46f, 0.32f, 0.3f)), {0, 0.16f, 0}, {}, Vec3(1), c.overalls},
-                    Part{box(Vec3(0.48f, 0.3f, 0.31f)), {0, 0.45f, 0}, {}, Vec3(1), c.shirt},
-                    Part{box(Vec3(0.36f, 0.2f, 0.04f)), {0, 0.36f, 0.16f}, {}, Vec3(1), c.overalls},
-                    Part{box(Vec3(0.5f, 0.06f, 0.32f)), {0, 0.3f, 0}, {}, Vec3(1), pal::boots}});
-  auto sphere = Primitives::Sphere(0.5f, 10, 6);
+      "MinerBody",
+      {Part{ball, {0, 0.2f, 0}, {}, Vec3(0.46f, 0.44f, 0.36f), c.overalls},
+       Part{ball, {0, 0.43f, 0}, {}, Vec3(0.48f, 0.38f, 0.34f), c.shirt},
+       Part{box, {0, 0.34f, 0.14f}, {}, Vec3(0.26f, 0.2f, 0.06f), c.overalls},
+       Part{box, {-0.1f, 0.48f, 0.13f}, {12, 0, 0}, Vec3(0.05f, 0.22f, 0.04f), c.overalls},
+       Part{box, {0.1f, 0.48f, 0.13f}, {12, 0, 0}, Vec3(0.05f, 0.22f, 0.04f), c.overalls},
+       Part{disc, {0, 0.27f, 0}, {}, Vec3(0.47f, 0.05f, 0.36f), pal::boots},
+       Part{small, {0, 0.27f, 0.18f}, {}, Vec3(0.07f, 0.06f, 0.03f), pal::gold}});
+  const Color skinShade = look::Hex(0xe3a57f);
+  const Color tache = player ? look::Hex(0x5a3a22) : look::Hex(0x8a8178);
   m.head = look::Combine(
       "MinerHead",
-      {Part{box(Vec3(0.36f, 0.34f, 0.32f)), {0, 0.19f, 0}, {}, Vec3(1), pal::skin},
-       Part{sphere, {0, 0.36f, 0}, {}, Vec3(0.42f, 0.3f, 0.4f), c.helmet},
-       Part{Primitives::Cylinder(0.5f, 1.0f, 12),
-            {0, 0.35f, 0.02f},
-            {},
-            Vec3(0.5f, 0.04f, 0.5f),
-            c.helmet},
-       Part{box(Vec3(0.1f, 0.08f, 0.06f)), {0, 0.42f, 0.2f}, {}, Vec3(1), pal::lamp},
-       Part{box(Vec3(0.07f, 0.07f, 0.06f)), {0, 0.17f, 0.18f}, {}, Vec3(1), pal::skin},
-       Part{box(Vec3(0.05f, 0.06f, 0.02f)), {-0.08f, 0.23f, 0.165f}, {}, Vec3(1), pal::ink},
-       Part{box(Vec3(0.05f, 0.06f, 0.02f)), {0.08f, 0.23f, 0.165f}, {}, Vec3(1), pal::ink}});
+      {Part{disc, {0, 0.03f, 0}, {}, Vec3(0.16f, 0.08f, 0.16f), pal::skin},
+       Part{ball, {0, 0.2f, 0}, {}, Vec3(0.38f, 0.37f, 0.36f), pal::skin},
+       Part{small, {-0.19f, 0.2f, 0}, {}, Vec3(0.06f, 0.09f, 0.06f), skinShade},  // ears
+       Part{small, {0.19f, 0.2f, 0}, {}, Vec3(0.06f, 0.09f, 0.06f), skinShade},
+       Part{small, {-0.075f, 0.24f, 0.155f}, {}, Vec3(0.085f, 0.095f, 0.05f), pal::white},
+       Part{small, {0.075f, 0.24f, 0.155f}, {}, Vec3(0.085f, 0.095f, 0.05f), pal::white},
+       Part{small, {-0.07f, 0.235f, 0.18f}, {}, Vec3(0.045f, 0.055f, 0.02f), pal::ink},
+       Part{small, {0.07f, 0.235f, 0.18f}, {}, Vec3(0.045f, 0.055f, 0.02f), pal::ink},
+       Part{small, {0, 0.17f, 0.185f}, {}, Vec3(0.09f, 0.08f, 0.08f), skinShade},  // nose
+       Part{small, {-0.05f, 0.115f, 0.165f}, {0, 0, -14}, Vec3(0.11f, 0.045f, 0.05f), tache},
+       Part{small, {0.05f, 0.115f, 0.165f}, {0, 0, 14}, Vec3(0.11f, 0.045f, 0.05f), tache},
+       Part{ball, {0, 0.33f, 0}, {}, Vec3(0.42f, 0.3f, 0.42f), c.helmet},
+       Part{disc, {0, 0.32f, 0.02f}, {}, Vec3(0.5f, 0.035f, 0.5f), c.helmet},
+       Part{disc, {0, 0.4f, 0.2f}, {90, 0, 0}, Vec3(0.1f, 0.04f, 0.1f), pal::lamp}});
+  auto limb = Primitives::Capsule(0.5f, 2.0f, 10, 3);
   m.arm = look::Combine(
-      "MinerArm", {Part{box(Vec3(0.15f, 0.28f, 0.16f)), {0, -0.13f, 0}, {}, Vec3(1), c.shirt},
-                   Part{box(Vec3(0.13f, 0.26f, 0.14f)), {0, -0.38f, 0}, {}, Vec3(1), pal::skin},
-                   Part{box(Vec3(0.14f, 0.13f, 0.15f)), {0, -0.55f, 0}, {}, Vec3(1), pal::skin}});
+      "MinerArm", {Part{limb, {0, -0.2f, 0}, {}, Vec3(0.15f, 0.22f, 0.15f), c.shirt},
+                   Part{limb, {0, -0.4f, 0}, {}, Vec3(0.13f, 0.14f, 0.13f), pal::skin},
+                   Part{small, {0, -0.53f, 0.01f}, {}, Vec3(0.15f, 0.14f, 0.15f), pal::skin}});
   m.leg = look::Combine(
-      "MinerLeg",
-      {Part{box(Vec3(0.18f, 0.62f, 0.2f)), {0, -0.33f, 0}, {}, Vec3(1), c.overalls},
-       Part{box(Vec3(0.21f, 0.15f, 0.3f)), {0, -0.705f, 0.04f}, {}, Vec3(1), pal::boots}});
+      "MinerLeg", {Part{limb, {0, -0.34f, 0}, {}, Vec3(0.19f, 0.33f, 0.19f), c.overalls},
+                   Part{small, {0, -0.7f, 0.05f}, {}, Vec3(0.22f, 0.16f, 0.32f), pal::boots}});
   return m;
 }
 
 const LimbMeshes& Limbs(Outfit outfit) {
-  static const LimbMeshes player = MakeLimbs(Outfit::Player);
   static const LimbMeshes worker = MakeLimbs(Outfit::Worker);
-  return outfit == Outfit::Player ? player : worker;
+  if (outfit == Outfit::Worker) return worker;
+  // One set per look the shop can give the player.
+  static std::map<std::pair<std::string, std::string>, LimbMeshes> players;
+  const std::pair<std::string, std::string> look{
+      tuning::InUse(tuning::Helmets(), tuning::kHelmetKey).id,
+      tuning::InUse(tuning::Outfits(), tuning::kOutfitKey).id};
+  auto it = players.find(look);
+  if (it == players.end()) it = players.emplace(look, MakeLimbs(Outfit::Player)).first;
+  return it->second;
 }
 
 Color AxeHeadColor(int level) {
@@ -192,8 +222,12 @@ void BuildBag(GameObject& root, int level) {
 void BuildWorker(GameObject& root) {
   WireWorker(root);
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Worker);
-  // Every worker of a shaft walks the same line: a little depth apart, they read as a crew.
-  rig.model->transform().SetLocalPosition(Vec3(0.0f, 0.0f, Random::Range(-0.35f, 0.35f)));
+  // A little smaller than the player's miner; the figure keeps to the lane of what it does.
+  rig.model->transform().SetLocalScale(Vec3(0.88f));
+  WorkerLaneView& lane = root.AddComponent<WorkerLaneView>();
+  lane.model = rig.model;
+  for (size_t i = 0; i < lane.lanes.size(); ++i) lane.lanes[i] = layout::kWorkerLanes[i];
+  look::Shadow(&rig.model->transform(), Vec2(1.5f, 1.3f));
   GameObject& axe = look::Node("WorkerAxe", &rig.axeHolder->transform());
   axe.AddComponent<ToolView>().capacity = tuning::kWorkerAxeYield;
   static const auto axeMesh = AxeMesh(1);
@@ -222,12 +256,19 @@ GameObject& BuildPlayer(Transform* parent, const Vec3& position, VirtualJoystick
   body.moveSpeed = tuning::kPlayerMoveSpeed;
   body.rotationSpeed = tuning::kPlayerRotationSpeed;
   body.hitDistance = tuning::kForwardRayLength;
+  if (body.climbView) body.climbView->catchDistance = tuning::kLadderCatchReach;
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Player);
   // Dresses the miner with the saved axe and bag each time it is switched on; after the body,
   // which takes them as its own.
   SkinUpdateView& skin = root.AddComponent<SkinUpdateView>();
   skin.axeHolderPoint = rig.axeHolder;
   skin.bagHolderPoint = rig.bagHolder;
+  // The shadow stays on the ground when he climbs, fading as he goes up or down the column.
+  SpriteRenderer& shadow = look::Shadow(&root.transform(), Vec2(1.6f, 1.4f));
+  GroundShadow& ground = shadow.gameObject().AddComponent<GroundShadow>();
+  ground.groundMask = Physics::Mask({0, Layers::ColumnGround});
+  ground.offset = shadow.transform().localPosition();
+  ground.opacity = shadow.color.w;
   return root;
 }
 

@@ -43,6 +43,7 @@ void PopUp(GameObject& root, const Color& color, float height, float rise, float
   text.color = color;
   text.billboard = true;
   text.sortingOrder = 5;
+  look::Outline(text, height);
   PointPopUpView& view = root.AddComponent<PointPopUpView>();
   view.text = &text;
   view.riseHeight = rise;

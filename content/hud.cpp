@@ -5,6 +5,7 @@
 #include "core/cmath.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
+#include "mine/pad_tap.h"
 #include "mine/virtual_joystick.h"
 #include "platform/ui.h"
 #include "toolkit/screen_anchor.h"
@@ -18,18 +19,24 @@ namespace content {
 
 namespace {
 
-// A counter at the top of the screen: a dark rounded panel with an icon and a number.
+// A counter at the top of the screen: a dark rounded panel with an icon and a number. The number
+// starts right of the icon and shrinks to fit, so long amounts ("123.46K") never reach the icon.
 Text& Counter(Transform* parent, const char* name, Vec2 anchor, Vec2 pos, const char* icon,
               const Color& iconColor, const std::string& value, GameObject** panelOut,
               RectTransform** iconOut = nullptr) {
   RectTransform& panel = CreateUIObject(name, parent);
-  panel.Set(anchor, anchor, anchor, pos, Vec2(300, 96));
-  look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.75f));
-  RectTransform& ic = look::Rect("Icon", &panel.transform(), Vec2(-100, 0), Vec2(72, 72));
+  panel.Set(anchor, anchor, anchor, pos, Vec2(320, 96));
+  look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.8f));
+  RectTransform& ic = look::Rect("Icon", &panel.transform(), Vec2(-110, 0), Vec2(76, 76));
   look::Picture(ic, icon, iconColor);
   if (iconOut) *iconOut = &ic;
-  RectTransform& label = look::Rect("Text", &panel.transform(), Vec2(40, 0), Vec2(200, 80));
+  RectTransform& label = look::Rect("Text", &panel.transform(), Vec2(52, 0), Vec2(196, 84));
   Text& t = look::Caption(label, value, 58, pal::white);
+  t.alignment = TextAnchor::MiddleLeft;
+  t.horizontalOverflow = HorizontalWrapMode::Wrap;
+  t.bestFit = true;
+  t.bestFitMinSize = 30.0f;
+  t.bestFitMaxSize = 58.0f;
   if (panelOut) *panelOut = &panel.gameObject();
   return t;
 }
@@ -40,6 +47,8 @@ HudParts BuildHud(GameObject& root) {
   HudParts parts;
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+  // Sized by the screen's shorter side: a landscape screen keeps the counters phone-sized.
+  canvas.screenMatchMode = ScreenMatchMode::Expand;
   canvas.sortingOrder = 0;
   Transform* t = &root.transform();
   UIController& ui = root.AddComponent<UIController>();
@@ -65,6 +74,8 @@ HudParts BuildHud(GameObject& root) {
   RectTransform& boards = CreateUIObject("Boards", t);
   boards.Stretch();
   ScreenAnchor::layer = &boards.gameObject();
+  ScreenAnchor::topInset = 0.16f;  // below the counters
+  root.AddComponent<PadTap>().boards = &boards.gameObject();
   ui.targetIndicatorCanvas = &boards.gameObject();  // hidden while an upgrade pop-up is up
 
   // The game-play screen's counters: coins on the left, gold not yet sold on the right.
@@ -76,11 +87,15 @@ HudParts BuildHud(GameObject& root) {
                         ShortNumber(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY)), &coinPanel,
                         &parts.coinIcon);
   coinPanel->AddComponent<UIGamePlayCurrency>().currencyText = &coins;
-  ui.goldText = &Counter(&play.transform(), "Gold", Vec2(1, 1), Vec2(-190, -90), "circle",
-                         pal::gold, "0", nullptr);
-  RectTransform& caption =
-      look::Rect("Caption", &ui.goldText->transform(), Vec2(0, -62), Vec2(240, 40));
-  look::Caption(caption, "UNSOLD GOLD", 26, look::Hex(0xffe7b0));
+  GameObject* goldPanel = nullptr;
+  ui.goldText = &Counter(&play.transform(), "Gold", Vec2(1, 1), Vec2(-190, -90), "nugget",
+                         pal::white, "0", &goldPanel);
+  // The caption on a plate of its own: it reads against sky and rock alike.
+  RectTransform& plate =
+      look::Rect("CaptionPlate", &goldPanel->transform(), Vec2(0, -70), Vec2(240, 40));
+  look::Picture(plate, "panel", look::Hex(0x2b1d14, 0.8f));
+  RectTransform& caption = look::Rect("Caption", &plate.transform(), Vec2(0, 0), Vec2(228, 36));
+  look::Caption(caption, "UNSOLD GOLD", 25, look::Hex(0xffe7b0));
   return parts;
 }
 

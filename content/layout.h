@@ -22,16 +22,19 @@ inline constexpr float kSlab = ShaftPlacement::kSpacing - kCaveHeight;
 inline constexpr float kLeft = -17.0f;
 inline constexpr float kRight = 17.0f;
 inline constexpr float kBack = -1.5f;
-inline constexpr float kFront = 1.5f;
+inline constexpr float kFront = 2.1f;  // deep enough for the workers' three lanes
 
 // The ladder column: at the back wall, joining the surface and every shaft.
 inline constexpr float kLadderX = 0.6f;
 inline constexpr float kLadderHalfWidth = 0.5f;  // the column's hole in each floor
-inline constexpr float kLadderCatch = 1.2f;  // width of the ladder collider the forward ray finds
-inline constexpr float kLadderZ = -1.1f;     // the ladder's collider (Layers::Ladder)
+// Width of the ladder's collider, which the forward ray and the catch zone find: the column's hole
+// and a miner's width, so the miner catches it with any part of his body in front of it.
+inline constexpr float kLadderCatch = 2.0f * kLadderHalfWidth + 0.7f;
+inline constexpr float kLadderZ = -1.1f;  // the ladder's collider (Layers::Ladder)
 inline constexpr float kLadderHoleFront = -0.2f;
-inline constexpr float kClimbZ = -0.55f;         // where a climber hangs on the ladder
-inline const Vec3 kStepOff{-1.0f, 0.05f, 0.3f};  // where a climber steps off, shaft-local
+inline constexpr float kClimbZ = -0.55f;  // where a climber hangs on the ladder
+// Where a climber steps off, shaft-local: onto the player's line, the line he starts on.
+inline const Vec3 kStepOff{-1.0f, 0.05f, 0.0f};
 
 // The lift column, to the left of the collection box.
 inline constexpr float kLiftX = 4.4f;
@@ -41,12 +44,16 @@ inline constexpr float kLiftHoleFront = -0.3f;
 
 // In each shaft: the rock face the miners dig, the workers' digging stretch, the box.
 inline constexpr float kRockFace = -4.2f;
-inline constexpr float kDigFrom = -3.6f;  // standing points of the workers
-inline constexpr float kDigTo = -2.0f;
+// The workers' digging stretch: room for a crew of six, each with a share wider than a swing.
+inline constexpr float kDigFrom = -3.7f;  // standing points of the workers
+inline constexpr float kDigTo = 0.8f;
 inline constexpr float kBoxX = 2.6f;
 inline constexpr float kBoxZ = -0.25f;
 inline constexpr float kShaftWall = 3.5f;  // the miner cannot walk past this toward the lift
-inline constexpr float kWorkerZ = 0.6f;    // workers walk in front of the player's line
+inline constexpr float kWorkerZ = 0.62f;   // workers dig in front of the player's line
+// The workers' lanes, in front of the player's line and clear of the box: digging, walking back
+// from the box, walking to the box; far enough apart that passing workers never touch.
+inline constexpr float kWorkerLanes[3] = {kWorkerZ, kWorkerZ + 0.55f, kWorkerZ + 1.1f};
 inline constexpr float kWorkerSpawnX = 1.8f;
 
 // At the surface.

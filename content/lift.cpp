@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/lift_sound.h"
 #include "content/gold_flight.h"
 #include "content/look.h"
 #include "content/tuning.h"
@@ -81,6 +82,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   GameObject& base = look::Node("LiftBase", t);
   GameObject& cage = look::Node("Cage", &base.transform(), Vec3(0, startY, 0));
   GameObject& model = look::Piece("CageLook", &cage.transform(), CageOf(1));
+  look::Shadow(&cage.transform(), Vec2(2.4f, 2.4f), 0.45f, Vec3(0.15f, 0.02f, 0.45f));
   std::vector<Ref<GameObject>> stages = AddStages(model.transform());
   GameObject& shaftPose = look::Node("ShaftPosition", t);
   GameObject& sellPose = look::Node("SellPosition", t, Vec3(0.0f), Vec3(0, 90, 0));
@@ -110,6 +112,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   // The load gauge follows the cage's particle point; its bar floats above the roof.
   Canvas& canvas = look::WorldCanvas("LoadGauge", t, Vec3(0.0f), Vec2(260, 300), 0.01f);
   LiftGoldLoaderView& gauge = canvas.gameObject().AddComponent<LiftGoldLoaderView>();
+  gauge.offset = Vec3(0.0f, 0.0f, 1.2f);  // before the head's front posts and the shaft's rails
   RectTransform& bg = look::Rect("Bar", &canvas.transform(), Vec2(0, 130), Vec2(240, 70));
   look::Picture(bg, "panel", look::Hex(0x2b1d14, 0.85f));
   RectTransform& fill = look::Rect("Fill", &bg.transform(), Vec2(0, 0), Vec2(224, 54));
@@ -120,6 +123,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   RectTransform& label = look::Rect("Text", &bg.transform(), Vec2(0, 0), Vec2(240, 60));
   gauge.image = &img;
   gauge.text = &look::Caption(label, "0/0", 40, pal::white);
+  root.AddComponent<LiftSound>().lift = &lift;
   return lift;
 }
 
@@ -127,6 +131,7 @@ void BuildLiftBody(GameObject& root, int level) {
   const auto& lifts = tuning::Lifts();
   const int i = std::clamp(level, 1, static_cast<int>(lifts.size())) - 1;
   GameObject& cage = look::Piece("Cage", &root.transform(), CageOf(level));
+  look::Shadow(&cage.transform(), Vec2(2.4f, 2.4f), 0.45f, Vec3(0.15f, 0.02f, 0.45f));
   std::vector<Ref<GameObject>> stages = AddStages(cage.transform());
   GameObject& point = look::Node("ParticlePoint", &cage.transform(), Vec3(0, 0.7f, 0));
   GameObject& ropeEnd = look::Node("RopeEnd", &cage.transform(), Vec3(0, 1.82f, 0));

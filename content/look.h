@@ -88,6 +88,16 @@ std::shared_ptr<const eng::Mesh> Combine(std::string name, std::initializer_list
 std::shared_ptr<const eng::Mesh> Combine(std::string name, const std::vector<Part>& parts);
 // An axis-aligned box between two corners, as a part.
 Part Block(Vec3 min, Vec3 max, const Color& c);
+// A box whose colour runs from `from` at min[axis] to `to` at max[axis]: darkening into a corner
+// where two surfaces meet.
+Part Gradient(Vec3 min, Vec3 max, const Color& from, const Color& to, int axis);
+// The box between two corners cut along x into blocks about `width` wide, each a little lighter
+// or darker than `c` (by up to `vary`), so rock and soil read as blocks, not one plane. The same
+// seed gives the same blocks.
+void Blocks(std::vector<Part>& out, Vec3 min, Vec3 max, const Color& c, float width, float vary,
+            uint32_t seed);
+// A deterministic number in [0, 1) from a seed and an index.
+float Hash(uint32_t seed, uint32_t i);
 
 // An object under `parent` at a local pose.
 eng::GameObject& Node(std::string name, eng::Transform* parent, Vec3 pos = Vec3(0.0f),
@@ -100,7 +110,23 @@ eng::GameObject& Piece(std::string name, eng::Transform* parent,
                        std::shared_ptr<eng::Material> material = nullptr, Vec3 pos = Vec3(0.0f),
                        Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f));
 
-// A 3-D label on its own child object, `height` world units per line, facing the camera.
+// Relative luminance of a display colour, and the contrast ratio of two (1 to 21).
+float Luminance(const Color& c);
+float Contrast(const Color& a, const Color& b);
+// A rim of dark ink around a light text (white around a dark one), sized to the text, so it
+// reads whatever is behind it.
+void Outline(eng::TextMesh& t, float lineHeight);
+void Outline(eng::Text& t);
+
+// A soft round shadow lying on the ground under `parent` (a decal), `size` world units across,
+// a little toward the camera and the way the light falls so it shows beside what casts it.
+eng::SpriteRenderer& Shadow(eng::Transform* parent, Vec2 size, float opacity = 0.5f,
+                            Vec3 pos = Vec3(0.12f, 0.02f, 0.3f));
+// A glint that flashes now and then at `pos` (gold in the rock).
+eng::GameObject& Glint(eng::Transform* parent, Vec3 pos, float size);
+
+// A 3-D label on its own child object, `height` world units per line, facing the camera, with an
+// outline.
 eng::TextMesh& Label(eng::Transform* parent, std::string name, std::string text, Vec3 pos,
                      float height, const Color& color, bool billboard = false);
 
@@ -108,7 +134,7 @@ eng::TextMesh& Label(eng::Transform* parent, std::string name, std::string text,
 // camera, catching taps through the main camera.
 eng::Canvas& WorldCanvas(std::string name, eng::Transform* parent, Vec3 pos, Vec2 size,
                          float unit = 0.01f);
-// UI pieces: a rectangle with anchors at its parent's centre, an image, a text.
+// UI pieces: a rectangle with anchors at its parent's centre, an image, a text (outlined).
 eng::RectTransform& Rect(std::string name, eng::Transform* parent, Vec2 pos, Vec2 size);
 eng::Image& Picture(eng::RectTransform& rt, const char* sprite, const Color& color,
                     bool raycast = false);

@@ -17,6 +17,7 @@ inline constexpr const char* Sparks = "Prefabs/Effects/Sparks";
 inline constexpr const char* GoldBurst = "Prefabs/Effects/GoldBurst";
 inline constexpr const char* PointPopUp = "Prefabs/Effects/PointPopUp";
 inline constexpr const char* SoldPopUp = "Prefabs/Effects/SoldPopUp";
+inline constexpr const char* PurchasePage = "Prefabs/UI/PurchasePage";
 
 inline std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 }  // namespace Paths

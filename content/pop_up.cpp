@@ -83,7 +83,9 @@ PopUp& BuildPopUp(GameObject& root) {
   RectTransform& layer = CreateUIObject("PopUpCanvas", &root.transform());
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole box on a landscape screen too
   canvas.sortingOrder = kPopUpSortingOrder;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;
   popUp.canvas = &layer.gameObject();
   Transform* lt = &layer.transform();
 
@@ -170,6 +172,7 @@ void BuildLoader(GameObject& root) {
   RectTransform& layer = CreateUIObject("LoaderCanvas", &root.transform());
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.sortingOrder = kPopUpSortingOrder + 10;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;
   // Holds every tap while shown; a purchase with coins completes within one frame.
   RectTransform& shade = CreateUIObject("Shade", &layer.transform());
   shade.Stretch();

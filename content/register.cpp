@@ -8,6 +8,9 @@
 #include "content/paths.h"
 #include "content/scene0.h"
 #include "content/shaft.h"
+#include "content/shell_sprites.h"
+#include "content/shop_page.h"
+#include "content/side_scenes.h"
 #include "content/sprites.h"
 #include "content/tuning.h"
 #include "platform/engine.h"
@@ -18,6 +21,7 @@ namespace content {
 
 void RegisterAll() {
   RegisterSprites();
+  RegisterShellSprites();
   RegisterSoundTemplates();
   for (int v = 0; v < kShaftVariants; ++v)
     Resources::Register(Paths::Numbered(Paths::ShaftPrefix, v),
@@ -42,10 +46,11 @@ void RegisterAll() {
   Resources::Register(Paths::GoldBurst, BuildGoldBurst);
   Resources::Register(Paths::PointPopUp, BuildPointPopUp);
   Resources::Register(Paths::SoldPopUp, BuildSoldPopUp);
+  Resources::Register(Paths::PurchasePage, BuildShopPage);
 
   SceneManager::Register(0, BuildScene0);
-  SceneManager::Register(1, [] { BuildPlaceholderScene(1); });
-  SceneManager::Register(2, [] { BuildPlaceholderScene(2); });
+  SceneManager::Register(1, BuildWorkshopScene);
+  SceneManager::Register(2, BuildShowcaseScene);
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "content/paths.h"
 #include "content/pop_up.h"
 #include "content/shaft.h"
+#include "content/shell.h"
 #include "content/surface.h"
 #include "content/tuning.h"
 #include "content/upgrade_pop_ups.h"
@@ -105,7 +106,7 @@ GoldLoaderView& BuildGauge() {
   fill.fillAmount = 0.0f;
   gauge.image = &fill;
   RectTransform& max = look::Rect("MAX", &canvas.transform(), Vec2(0, 42), Vec2(200, 50));
-  look::Caption(max, "MAX", 46, pal::red);
+  look::Caption(max, "MAX", 46, look::Hex(0xff6a4d));
   max.gameObject().SetActive(false);
   gauge.max = &max.gameObject();
   canvas.gameObject().SetActive(false);
@@ -203,6 +204,9 @@ void BuildScene0() {
   Cam::CameraController& rig = rigObj.AddComponent<Cam::CameraController>();
   rig.offset = Vec3(0.0f, kFollowHeight, 0.0f);
   rig.maxOffset = 2.0f;
+  // At the surface the lift's head and the "UNLOAD" sign; in a shaft the rock face to the lift.
+  rig.topKeepInView = Vec2(L::kUnloadX - 1.6f, L::kLiftX + 1.0f);
+  rig.shaftKeepInView = Vec2(L::kRockFace, L::kLiftX + L::kLiftHalfWidth + 0.1f);
   GameObject& follow = look::Node("CamFollow", nullptr, L::kPlayerStart + rig.offset);
   GameObject& frame =
       look::Node("CamFrame", &follow.transform(), kTopPose.position, kTopPose.euler);
@@ -250,22 +254,15 @@ void BuildScene0() {
   // The upgrade pop-ups and the confetti, under the modal pop-up.
   BuildUpgradePopUps(up, *hud.ui);
 
-  // The outside services and their screens, then the modal pop-up above every other screen
-  // layer, the busy overlay above it.
+  // The outside services and their screens, then the modal pop-up above every other layer and
+  // the busy overlay above it.
   BuildOutsideServices(&hud.ui->gamePlay->transform());
   BuildPopUp(look::Node("PopUp", nullptr));
   BuildLoader(look::Node("Loader", nullptr));
+  // The screens around the mine, and the navigator that loads scenes behind its overlay.
+  BuildShell(hudObj);
+  BuildNavigation();
   // What the preference store has to tell the player (a full disk, a saved game set aside).
   look::Node("StoreNotice", nullptr).AddComponent<StoreNotice>();
 }
-
-void BuildPlaceholderScene(int index) {
-  RenderSettings::Get() = RenderSettings{};
-  GameObject& camObj = look::Node("Main Camera", nullptr, {0, 1.5f, 8}, {5, 180, 0});
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.backgroundColor = look::Hex(0x3e2c22);
-  look::Label(nullptr, "Title", "GOLDSHAFT " + std::to_string(index), {0, 1.5f, 0}, 0.8f,
-              pal::gold);
-}
-
 }  // namespace content

@@ -6,7 +6,5 @@
 namespace content {
 
 void BuildScene0();
-// Scenes 1 and 2: placeholders that the navigation can load.
-void BuildPlaceholderScene(int index);
 
 }  // namespace content

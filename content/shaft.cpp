@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content/gold_flight.h"
@@ -43,15 +45,44 @@ Strata StrataOf(int variant) {
       {pal::rockDark, pal::rockMid, pal::soil}, look::Hex(0xc9a06a), pal::cave, pal::rockMid};
 }
 
-// The floor slab pieces around the ladder's and the lift's holes, between y0 and y1.
-void SlabLayer(std::vector<Part>& out, float y0, float y1, const Color& c) {
+// The floor slab pieces around the ladder's and the lift's holes, between y0 and y1, in blocks
+// of varying shade. With `open` the two columns are cut away in front too, so a climber and the
+// lift show all the way between floors.
+void SlabLayer(std::vector<Part>& out, float y0, float y1, const Color& c, bool open,
+               uint32_t seed) {
   const float lx0 = L::kLadderX - L::kLadderHalfWidth, lx1 = L::kLadderX + L::kLadderHalfWidth;
   const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
-  out.push_back(Block({L::kLeft, y0, L::kBack}, {lx0, y1, L::kFront}, c));
-  out.push_back(Block({lx0, y0, L::kLadderHoleFront}, {lx1, y1, L::kFront}, c));
-  out.push_back(Block({lx1, y0, L::kBack}, {fx0, y1, L::kFront}, c));
-  out.push_back(Block({fx0, y0, L::kLiftHoleFront}, {fx1, y1, L::kFront}, c));
-  out.push_back(Block({fx1, y0, L::kBack}, {L::kRight, y1, L::kFront}, c));
+  look::Blocks(out, {L::kLeft, y0, L::kBack}, {lx0, y1, L::kFront}, c, 1.4f, 0.07f, seed);
+  if (!open) out.push_back(Block({lx0, y0, L::kLadderHoleFront}, {lx1, y1, L::kFront}, c));
+  look::Blocks(out, {lx1, y0, L::kBack}, {fx0, y1, L::kFront}, c, 1.4f, 0.07f, seed + 1);
+  if (!open) out.push_back(Block({fx0, y0, L::kLiftHoleFront}, {fx1, y1, L::kFront}, c));
+  look::Blocks(out, {fx1, y0, L::kBack}, {L::kRight, y1, L::kFront}, c, 1.4f, 0.07f, seed + 2);
+}
+
+// Planks bridging the open columns at floor level, where the miners walk over them.
+void Bridges(std::vector<Part>& out, float y) {
+  const float lx0 = L::kLadderX - L::kLadderHalfWidth, lx1 = L::kLadderX + L::kLadderHalfWidth;
+  const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
+  for (auto [x0, x1, z0] :
+       {std::tuple{lx0, lx1, L::kLadderHoleFront}, std::tuple{fx0, fx1, L::kLiftHoleFront}}) {
+    out.push_back(Block({x0, y - 0.1f, z0}, {x1, y, L::kFront}, pal::wood));
+    for (float z = z0 + 0.3f; z < L::kFront; z += 0.45f)
+      out.push_back(Block({x0, y - 0.11f, z - 0.02f}, {x1, y + 0.005f, z + 0.02f}, pal::woodDark));
+  }
+}
+
+// Darkening where surfaces meet the floor: along the back wall and, in blocks between the holes,
+// on the floor in front of it.
+void FloorContact(std::vector<Part>& out, const Color& floor, const Color& wall) {
+  const Color dark = Color(Vec3(floor) * 0.55f, 1.0f);
+  const float lx0 = L::kLadderX - L::kLadderHalfWidth, lx1 = L::kLadderX + L::kLadderHalfWidth;
+  const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
+  for (auto [x0, x1] : {std::pair{L::kLeft, lx0}, std::pair{lx1, fx0}, std::pair{fx1, L::kRight}})
+    out.push_back(
+        look::Gradient({x0, -0.05f, L::kBack}, {x1, 0.006f, L::kBack + 0.8f}, dark, floor, 2));
+  out.push_back(look::Gradient({L::kLeft, 0.0f, L::kBack - 0.19f},
+                               {L::kRight, 0.8f, L::kBack + 0.01f}, Color(Vec3(wall) * 0.45f, 1.0f),
+                               wall, 1));
 }
 
 void LadderRungs(std::vector<Part>& out, float y0, float y1) {
@@ -68,11 +99,15 @@ std::shared_ptr<const Mesh> ShaftMesh(int variant) {
   const Strata s = StrataOf(variant);
   const float h = L::kCaveHeight, slab = L::kSlab;
   std::vector<Part> p;
-  // Rock between this floor and the shaft below, in three strata, then the floor's top.
-  SlabLayer(p, -slab, -slab + 0.55f, s.layers[0]);
-  SlabLayer(p, -slab + 0.55f, -slab + 1.1f, s.layers[1]);
-  SlabLayer(p, -slab + 1.1f, -0.12f, s.layers[2]);
-  SlabLayer(p, -0.12f, 0.0f, s.floor);
+  // Rock between this floor and the shaft below, in three strata, then the floor's top; open in
+  // front of the ladder and the lift, with planks across at the floor.
+  const uint32_t seed = 17u * static_cast<uint32_t>(variant);
+  SlabLayer(p, -slab, -slab + 0.55f, s.layers[0], true, seed);
+  SlabLayer(p, -slab + 0.55f, -slab + 1.1f, s.layers[1], true, seed + 3);
+  SlabLayer(p, -slab + 1.1f, -0.12f, s.layers[2], true, seed + 6);
+  SlabLayer(p, -0.12f, 0.0f, s.floor, true, seed + 9);
+  Bridges(p, 0.0f);
+  FloorContact(p, s.floor, s.wall);
   // The cave's back wall, with darker seams; it reaches down behind the floor's holes, which
   // the camera looks down through.
   p.push_back(Block({L::kLeft, -slab, L::kBack - 0.2f}, {L::kRight, h, L::kBack}, s.wall));
@@ -111,9 +146,27 @@ std::shared_ptr<const Mesh> RockMesh(int variant) {
   const Strata s = StrataOf(variant);
   const float h = L::kCaveHeight, face = L::kRockFace;
   std::vector<Part> p;
-  p.push_back(Block({L::kLeft, 0, L::kBack}, {face, 1.1f, L::kFront}, s.layers[0]));
-  p.push_back(Block({L::kLeft, 1.1f, L::kBack}, {face - 0.25f, 2.3f, L::kFront}, s.layers[1]));
-  p.push_back(Block({L::kLeft, 2.3f, L::kBack}, {face - 0.55f, h, L::kFront}, s.layers[2]));
+  const uint32_t seed = 101u + 13u * static_cast<uint32_t>(variant);
+  look::Blocks(p, {L::kLeft, 0.4f, L::kBack}, {face, 1.1f, L::kFront}, s.layers[0], 1.1f, 0.09f,
+               seed);
+  look::Blocks(p, {L::kLeft, 1.1f, L::kBack}, {face - 0.25f, 2.3f, L::kFront}, s.layers[1], 1.1f,
+               0.09f, seed + 1);
+  look::Blocks(p, {L::kLeft, 2.3f, L::kBack}, {face - 0.55f, h, L::kFront}, s.layers[2], 1.1f,
+               0.09f, seed + 2);
+  // The foot of the mass darkens where it meets the floor.
+  p.push_back(look::Gradient({L::kLeft, 0, L::kBack}, {face, 0.4f, L::kFront},
+                             Color(Vec3(s.layers[0]) * 0.55f, 1.0f), s.layers[0], 1));
+  // Boulders standing out of the face, each its own shade.
+  for (int b = 0; b < 6; ++b) {
+    const float y = 0.3f + 0.55f * static_cast<float>(b);
+    const float z = L::kBack + 0.4f + (L::kFront - L::kBack - 0.8f) * look::Hash(seed + 5, b);
+    const float k = 0.85f + 0.3f * look::Hash(seed + 6, b);
+    const Color c = s.layers[std::min(b / 2, 2)];
+    const float step = b < 2 ? 0.0f : (b < 4 ? 0.25f : 0.55f);
+    p.push_back(Block({face - step - 0.1f, y - 0.22f, z - 0.35f},
+                      {face - step + 0.14f, y + 0.2f, z + 0.3f},
+                      Color(glm::min(Vec3(c) * k, Vec3(1.0f)), 1.0f)));
+  }
   auto nugget = Primitives::Sphere(0.5f, 7, 4);
   const Vec3 veins[] = {{face, 0.5f, 0.7f},
                         {face + 0.02f, 0.85f, -0.3f},
@@ -133,14 +186,19 @@ std::shared_ptr<const Mesh> RockMesh(int variant) {
                      k % 2 ? pal::gold : pal::goldDeep});
     ++k;
   }
-  // Ore lumps along the digging stretch, where the workers swing.
-  for (float x : {-3.4f, -2.6f, -1.9f})
+  // Ore lumps along the digging stretch, where the workers swing, some with gold showing.
+  int lump = 0;
+  for (float x = L::kDigFrom - 0.45f; x < L::kDigTo; x += 0.75f, ++lump) {
+    const float size = 0.36f + 0.1f * look::Hash(static_cast<uint32_t>(variant) + 7u, lump);
     p.push_back(Part{nugget,
-                     {x - 0.45f, 0.12f, L::kWorkerZ - 0.1f},
-                     {0, 40, 0},
-                     Vec3(0.45f, 0.3f, 0.4f),
+                     {x, 0.1f, L::kWorkerZ - 0.12f},
+                     {0, 40.0f + 50.0f * lump, 0},
+                     Vec3(size * 1.2f, size * 0.75f, size),
                      s.rock});
-  p.push_back(Part{nugget, {-2.95f, 0.28f, L::kWorkerZ - 0.05f}, {}, Vec3(0.16f), pal::gold});
+    if (lump % 2 == 0)
+      p.push_back(
+          Part{nugget, {x + 0.08f, 0.22f, L::kWorkerZ - 0.05f}, {}, Vec3(0.14f), pal::gold});
+  }
   return look::Combine("Rock", p);
 }
 
@@ -209,6 +267,23 @@ GameObject& ShaftButtonLook(Transform& parent, const char* name, const Color& co
   return rt.gameObject();
 }
 
+// The group's box: everything the shaft draws, in the shaft's space, with room for the workers
+// walking its floor.
+void FitCullingGroup(CullingGroup& group) {
+  const Transform& root = group.transform();
+  const Mat4 toRoot = glm::inverse(root.localToWorldMatrix());
+  BoundingBox box{Vec3(L::kLeft, 0.0f, L::kBack), Vec3(L::kRight, L::kCaveHeight, L::kFront)};
+  for (const MeshRenderer* r : group.gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const BoundingBox b =
+        r->mesh->bounds().Transformed(toRoot * r->transform().localToWorldMatrix());
+    box.min = glm::min(box.min, b.min);
+    box.max = glm::max(box.max, b.max);
+  }
+  const Vec3 margin(0.5f);
+  group.bounds = BoundingBox{box.min - margin, box.max + margin};
+}
+
 }  // namespace
 
 ShaftView& BuildShaft(GameObject& root, int variant) {
@@ -218,16 +293,25 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
   root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
+  // Before the shaft's first mesh, so that every mesh and label of the shaft joins it.
+  CullingGroup& culling = root.AddComponent<CullingGroup>();
   look::Draw(root, shaftMesh, nullptr);
   // Floor and the invisible walls that keep the miner off the holes and inside the cave.
-  AddBox(root, {0, -0.2f, 0}, {L::kRight - L::kLeft, 0.4f, 3.0f});
+  const float depth = L::kFront - L::kBack, middle = 0.5f * (L::kFront + L::kBack);
+  AddBox(root, {0, -0.2f, middle}, {L::kRight - L::kLeft, 0.4f, depth});
   AddBox(root, {0, 1.8f, -0.5f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
   AddBox(root, {0, 1.8f, L::kFront + 0.05f}, {L::kRight - L::kLeft, 3.6f, 0.1f});
-  AddBox(root, {L::kShaftWall + 0.05f, 1.8f, 0}, {0.1f, 3.6f, 3.0f});
+  AddBox(root, {L::kShaftWall + 0.05f, 1.8f, middle}, {0.1f, 3.6f, depth});
 
   GameObject& rock = look::Piece("Rock", t, rockMesh);
   rock.SetLayer(Layers::Rock);
-  AddBox(rock, {(L::kLeft + L::kRockFace) * 0.5f, 1.8f, 0}, {L::kRockFace - L::kLeft, 3.6f, 3.0f});
+  AddBox(rock, {(L::kLeft + L::kRockFace) * 0.5f, 1.8f, middle},
+         {L::kRockFace - L::kLeft, 3.6f, depth});
+  // The gold in the rock catches the lamps' light now and then.
+  const float face = L::kRockFace;
+  for (const Vec3& at : {Vec3(face + 0.2f, 0.55f, 0.75f), Vec3(face - 0.35f, 2.85f, 0.55f),
+                         Vec3(face - 2.4f, 1.7f, L::kFront + 0.2f)})
+    look::Glint(&rock.transform(), at, 0.55f);
   GameObject& digFrom = look::Node("DigFrom", t, {L::kDigFrom, 0, L::kWorkerZ});
   GameObject& digTo = look::Node("DigTo", t, {L::kDigTo, 0, L::kWorkerZ});
 
@@ -239,11 +323,12 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   GameObject& climbEnd = look::Node("ClimbEnd", t, L::kStepOff);
 
   GameObject& box = look::Piece("CollectionBox", t, CrateMesh(), nullptr, {L::kBoxX, 0, L::kBoxZ});
+  look::Shadow(&box.transform(), Vec2(2.6f, 2.4f), 0.55f, Vec3(0.15f, 0.02f, 0.45f));
   box.SetLayer(Layers::CollectionBox);
   AddBox(box, {0, 0.45f, 0}, {1.2f, 0.9f, 1.0f});
   AddBox(box, {0, 0.7f, 0.25f}, {1.5f, 1.4f, 2.6f}, true);
   TextMesh& boxTotal =
-      look::Label(&box.transform(), "Total", "0", {0, 1.45f, 0.45f}, 0.42f, pal::white);
+      look::Label(&box.transform(), "Total", "0", {0, 0.42f, 0.56f}, 0.4f, pal::white);
   GoldEffectView& boxGold = BuildGoldFlight(box.transform(), {0, 0.9f, 0});
 
   GameObject& liftStop = look::Node("LiftStop", t, {L::kLiftX, 0, L::kLiftZ});
@@ -266,12 +351,12 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   content.Stretch();
   follow.content = &content.gameObject();
   Transform* ui = &content.transform();
-  RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(300, 110));
+  RectTransform& panel = look::Rect("LevelPanel", ui, Vec2(-220, 0), Vec2(320, 110));
   look::Picture(panel, "panel", look::Hex(0x2b1d14, 0.82f), true);
   panel.gameObject().AddComponent<Button>();
-  RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(160, 60));
-  look::Caption(cap, "WORKERS", 30, look::Hex(0xffe7b0));
-  RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(85, 0), Vec2(100, 80));
+  RectTransform& cap = look::Rect("Caption", &panel.transform(), Vec2(-50, 0), Vec2(190, 60));
+  look::Caption(cap, "WORKERS", 28, look::Hex(0xffe7b0));
+  RectTransform& lvl = look::Rect("Level", &panel.transform(), Vec2(100, 0), Vec2(90, 80));
   Text& workerLevel = look::Caption(lvl, "1", 60, pal::gold);
   RectTransform& badge = look::Rect("LevelUp", &panel.transform(), Vec2(150, 55), Vec2(64, 64));
   look::Picture(badge, "circle", pal::green);
@@ -291,6 +376,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   note.gameObject().SetActive(false);
   newShaft.gameObject().SetActive(false);
 
+  FitCullingGroup(culling);
   return WireShaft(root, {.rock = rock,
                           .digFrom = digFrom,
                           .digTo = digTo,

@@ -21,9 +21,67 @@ float SdSpeaker(Vec2 p) {
   return std::min(body, SdPolygon(p, cone) - 2.0f);
 }
 
+// A lumpy gold nugget: a dark rim, a shaded body lit from the upper left, facets and a glint.
+// Drawn with y down (the caller turns it upright).
+void PaintNugget(int w, int h, std::vector<Color>& px) {
+  static const std::vector<Vec2> outline = {{18.0f, 50.0f},  {30.0f, 30.0f},  {56.0f, 20.0f},
+                                            {84.0f, 24.0f},  {106.0f, 38.0f}, {114.0f, 62.0f},
+                                            {104.0f, 86.0f}, {80.0f, 102.0f}, {52.0f, 104.0f},
+                                            {28.0f, 90.0f},  {14.0f, 70.0f}};
+  Layer(w, h, px, Color(0.55f, 0.33f, 0.04f, 1.0f),
+        [](Vec2 p) { return SdPolygon(p, outline) - 6.0f; });
+  ShadedLayer(
+      w, h, px,
+      [](Vec2 p) {
+        float t = std::clamp((148.0f - p.y - 0.5f * p.x) / 110.0f, 0.0f, 1.0f);
+        return Lerp(Color(0.86f, 0.55f, 0.08f, 1.0f), Color(1.0f, 0.86f, 0.32f, 1.0f), t);
+      },
+      [](Vec2 p) { return SdPolygon(p, outline); });
+  // Facets: a darker lower right and a bright upper face.
+  static const std::vector<Vec2> low = {
+      {64.0f, 56.0f}, {110.0f, 60.0f}, {100.0f, 84.0f}, {78.0f, 98.0f}, {58.0f, 96.0f}};
+  Layer(w, h, px, Color(0.85f, 0.52f, 0.06f, 0.85f), [](Vec2 p) { return SdPolygon(p, low); });
+  static const std::vector<Vec2> high = {
+      {34.0f, 40.0f}, {58.0f, 28.0f}, {80.0f, 32.0f}, {66.0f, 54.0f}, {40.0f, 58.0f}};
+  Layer(w, h, px, Color(1.0f, 0.93f, 0.55f, 0.9f), [](Vec2 p) { return SdPolygon(p, high); });
+  auto star = StarPoints(Vec2(46.0f, 44.0f), 13.0f, 3.5f, 4, 0.0f);
+  Layer(w, h, px, Color(1.0f, 1.0f, 0.96f, 1.0f), [&](Vec2 p) { return SdPolygon(p, star); });
+}
+
 }  // namespace
 
 void RegisterSprites() {
+  // Sprites are painted with y up; the nugget's light falls from the upper left like the coin's.
+  Sprites::Add("nugget", 128, 128, [](int w, int h, std::vector<Color>& px) {
+    std::vector<Color> up(px.size());
+    PaintNugget(w, h, up);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[static_cast<size_t>(y) * w + x] = up[static_cast<size_t>(h - 1 - y) * w + x];
+  });
+  // A soft round shadow: dark in the middle, fading to nothing at the rim.
+  Sprites::Add("blob", 64, 64, [](int w, int h, std::vector<Color>& px) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(32.0f)) / 32.0f;
+        // Full in the middle half, then fading smoothly to the rim.
+        const float a = std::clamp(2.0f * (1.0f - d), 0.0f, 1.0f);
+        px[static_cast<size_t>(y) * w + x] = Color(0.0f, 0.0f, 0.0f, a * a * (3.0f - 2.0f * a));
+      }
+  });
+  // A four-pointed sparkle with a soft glow, for gold that glints.
+  Sprites::Add("glint", 64, 64, [](int w, int h, std::vector<Color>& px) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Vec2 p = (Vec2(x + 0.5f, y + 0.5f) - Vec2(32.0f)) / 32.0f;
+        const float r = glm::length(p);
+        const float rays = std::max(std::exp(-std::abs(p.x) * 22.0f) * (1.0f - std::abs(p.y)),
+                                    std::exp(-std::abs(p.y) * 22.0f) * (1.0f - std::abs(p.x)));
+        const float glow = std::exp(-r * r * 14.0f);
+        const float a = std::clamp(std::max(rays, glow), 0.0f, 1.0f);
+        px[static_cast<size_t>(y) * w + x] = Color(1.0f, 0.98f, 0.85f, a);
+      }
+  });
   Sprites::Add("coin", 128, 128, [](int w, int h, std::vector<Color>& px) {
     Vec2 c(64.0f);
     Layer(w, h, px, Color(0.66f, 0.42f, 0.05f, 1.0f),

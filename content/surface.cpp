@@ -1,6 +1,7 @@
 #include "content/surface.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/layout.h"
@@ -40,20 +41,36 @@ std::shared_ptr<const Mesh> GroundMesh() {
   const float fx0 = L::kLiftX - L::kLiftHalfWidth, fx1 = L::kLiftX + L::kLiftHalfWidth;
   const float back = -6.0f, front = L::kFront;
   std::vector<Part> p;
-  auto layer = [&](float y0, float y1, const Color& c, float frontZ) {
-    p.push_back(Block({-L::kGroundReach, y0, back}, {lx0, y1, frontZ}, c));
-    p.push_back(Block({lx0, y0, L::kLadderHoleFront}, {lx1, y1, frontZ}, c));
-    p.push_back(Block({lx1, y0, back}, {fx0, y1, frontZ}, c));
-    p.push_back(Block({fx0, y0, L::kLiftHoleFront}, {fx1, y1, frontZ}, c));
-    p.push_back(Block({fx1, y0, back}, {L::kGroundReach, y1, frontZ}, c));
+  // Each layer in blocks of varying shade, open in front of the two columns so the climb and the
+  // lift's ride show from the surface down to the starting shaft.
+  uint32_t seed = 5;
+  auto layer = [&](float y0, float y1, const Color& c, float frontZ, float vary) {
+    look::Blocks(p, {-L::kGroundReach, y0, back}, {lx0, y1, frontZ}, c, 1.6f, vary, seed++);
+    look::Blocks(p, {lx1, y0, back}, {fx0, y1, frontZ}, c, 1.6f, vary, seed++);
+    look::Blocks(p, {fx1, y0, back}, {L::kGroundReach, y1, frontZ}, c, 1.6f, vary, seed++);
     p.push_back(Block({lx0, y0, back}, {lx1, y1, L::kBack}, c));
     p.push_back(Block({fx0, y0, back}, {fx1, y1, L::kBack}, c));
   };
-  layer(kGroundBottom, kGroundBottom + 0.9f, pal::rockMid, front);
-  layer(kGroundBottom + 0.9f, -0.35f, pal::soil, front);
-  layer(-0.35f, 0.0f, pal::grass, front + 0.02f);
-  // A path of packed earth from the mine's entrance to the lift.
-  p.push_back(Block({-1.4f, 0.0f, -0.15f}, {L::kCartX + 1.0f, 0.02f, 0.95f}, look::Hex(0xd8b07a)));
+  layer(kGroundBottom, kGroundBottom + 0.9f, pal::rockMid, front, 0.08f);
+  layer(kGroundBottom + 0.9f, -0.35f, pal::soil, front, 0.07f);
+  layer(-0.35f, 0.0f, pal::grass, front + 0.02f, 0.03f);
+  // The columns' back walls, darker the deeper they go.
+  for (float x0 : {lx0, fx0}) {
+    const float x1 = x0 == lx0 ? lx1 : fx1;
+    p.push_back(look::Gradient({x0, kGroundBottom, L::kBack - 0.02f}, {x1, 0.0f, L::kBack},
+                               look::Hex(0x3a281d), pal::soilDark, 1));
+  }
+  // Planks across the two openings, and a path of packed earth from the entrance to the lift.
+  for (auto [x0, x1, z0] :
+       {std::tuple{lx0, lx1, L::kLadderHoleFront}, std::tuple{fx0, fx1, L::kLiftHoleFront}}) {
+    p.push_back(Block({x0, -0.1f, z0}, {x1, 0.02f, front + 0.02f}, pal::wood));
+    for (float z = z0 + 0.3f; z < front; z += 0.45f)
+      p.push_back(Block({x0, -0.11f, z - 0.02f}, {x1, 0.025f, z + 0.02f}, pal::woodDark));
+  }
+  const Color path = look::Hex(0xd8b07a);
+  p.push_back(Block({-1.4f, 0.0f, -0.15f}, {lx0, 0.02f, 0.95f}, path));
+  p.push_back(Block({lx1, 0.0f, -0.15f}, {fx0, 0.02f, 0.95f}, path));
+  p.push_back(Block({fx1, 0.0f, -0.15f}, {L::kCartX + 1.0f, 0.02f, 0.95f}, path));
   return look::Combine("Ground", p);
 }
 
@@ -134,7 +151,7 @@ void Spot(Transform* parent, const char* name, float x, float z, const Color& c,
       look::Combine("Signpost", {Block({-0.05f, 0, -0.05f}, {0.05f, 1.5f, 0.05f}, pal::woodDark),
                                  Block({-0.6f, 1.2f, -0.04f}, {0.6f, 1.75f, 0.04f}, pal::wood)}),
       nullptr, Vec3(-0.95f, 0, 0.55f));
-  look::Label(&post.transform(), "Text", sign, Vec3(0, 1.48f, 0.06f), 0.3f, pal::ink);
+  look::Label(&post.transform(), "Text", sign, Vec3(0, 1.48f, 0.06f), 0.3f, pal::white);
 }
 
 std::shared_ptr<const Mesh> ScenerySkyline() {
@@ -185,17 +202,18 @@ std::shared_ptr<const Mesh> Clouds() {
 
 GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, const char* caption) {
   GameObject& hint = look::Node(name, parent, at);
-  GameObject& arrow = look::Node("Arrow", &hint.transform(), Vec3(0, 2.3f, 0));
+  // Low enough that the caption stays under a shaft's ceiling as the arrow bobs.
+  GameObject& arrow = look::Node("Arrow", &hint.transform(), Vec3(0, 2.0f, 0));
   SpriteRenderer& sprite = arrow.AddComponent<SpriteRenderer>();
   sprite.sprite = Sprites::Get("arrow_down");
   sprite.color = pal::gold;
   sprite.size = Vec2(0.8f);
   sprite.billboard = true;
-  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.75f, 0), 0.36f, pal::white, true);
+  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.65f, 0), 0.36f, pal::white, true);
   static const auto bob = [] {
     auto clip = std::make_shared<AnimationClip>("Bob", 1.0f, true);
     clip->AddCurve("Arrow", CurveProperty::LocalPosition,
-                   {{0.0f, {0, 2.3f, 0}}, {0.5f, {0, 2.6f, 0}}, {1.0f, {0, 2.3f, 0}}},
+                   {{0.0f, {0, 2.0f, 0}}, {0.5f, {0, 2.25f, 0}}, {1.0f, {0, 2.0f, 0}}},
                    CurveInterpolation::Smooth);
     return std::shared_ptr<const AnimationClip>(clip);
   }();
@@ -208,12 +226,13 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   SurfaceParts parts;
   Transform* t = &root.transform();
   GameObject& ground = look::Piece("Ground", t, GroundMesh());
-  AddBox(ground, {(L::kSurfaceLeft + L::kSurfaceRight) * 0.5f, -0.2f, 0},
-         {L::kSurfaceRight - L::kSurfaceLeft + 2.0f, 0.4f, 3.2f});
+  const float depth = L::kFront - L::kBack, middle = 0.5f * (L::kFront + L::kBack);
+  AddBox(ground, {(L::kSurfaceLeft + L::kSurfaceRight) * 0.5f, -0.2f, middle},
+         {L::kSurfaceRight - L::kSurfaceLeft + 2.0f, 0.4f, depth + 0.2f});
   AddBox(ground, {0, 2, -0.5f}, {L::kRight - L::kLeft, 4, 0.1f});  // off the holes
   AddBox(ground, {0, 2, L::kFront + 0.05f}, {L::kRight - L::kLeft, 4, 0.1f});
-  AddBox(ground, {L::kSurfaceLeft, 2, 0}, {0.1f, 4, 3.2f});
-  AddBox(ground, {L::kSurfaceRight, 2, 0}, {0.1f, 4, 3.2f});
+  AddBox(ground, {L::kSurfaceLeft, 2, middle}, {0.1f, 4, depth + 0.2f});
+  AddBox(ground, {L::kSurfaceRight, 2, middle}, {0.1f, 4, depth + 0.2f});
   look::Piece("Scenery", t, ScenerySkyline());
   look::Piece("Clouds", t, Clouds(), look::Mat(pal::white, Shader::Unlit));
 
@@ -237,12 +256,14 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
 
   // The selling point: the cart on its rails, tipping a second after each sale.
   GameObject& sp = look::Node("SellingPoint", t, {L::kCartX, 0, L::kCartZ});
+  look::Shadow(&sp.transform(), Vec2(3.2f, 2.6f), 0.5f, Vec3(0.2f, 0.02f, 0.5f));
   look::Piece("Rails", &sp.transform(), CartBaseMesh());
   GameObject& cart = look::Node("Cart", &sp.transform(), Vec3(0, 0.42f, 0));
   cart.AddComponent<CartView>();
   GameObject& bucket = look::Piece("Body", &cart.transform(), CartBodyMesh());
   GameObject& full =
       look::Piece("FullCart", &bucket.transform(), HeapMesh(), nullptr, Vec3(0, 0.72f, 0));
+  look::Glint(&full.transform(), Vec3(0.2f, 0.3f, 0.3f), 0.6f);
   full.SetActive(false);
   static const auto tip = [] {
     auto clip = std::make_shared<AnimationClip>("Tip", 1.4f, false);

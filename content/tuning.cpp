@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "content/look.h"
+#include "platform/prefs.h"
+
 namespace content::tuning {
 
 // A shaft at level 0 earns about 1.2 gold a second; past what the starting coins buy, each level
@@ -39,6 +42,33 @@ const std::vector<ItemLevel>& Lifts() {
   return lifts;
 }
 
+// Cosmetics only: priced against the coins every start credits, from a first treat to a long-term
+// goal.
+const std::vector<ShopItem>& Helmets() {
+  static const std::vector<ShopItem> items = {{"helmet1", "CLASSIC", look::pal::helmet, 0},
+                                              {"helmet2", "FIRE", look::Hex(0xe5533d), 2000},
+                                              {"helmet3", "SKY", look::Hex(0x4a90d9), 5000},
+                                              {"helmet4", "FOREST", look::Hex(0x4fbf5a), 12000},
+                                              {"helmet5", "ROYAL", look::Hex(0x9a6fd6), 30000}};
+  return items;
+}
+
+const std::vector<ShopItem>& Outfits() {
+  static const std::vector<ShopItem> items = {{"outfit1", "DENIM", look::pal::overalls, 0},
+                                              {"outfit2", "RUST", look::Hex(0xb5562e), 2500},
+                                              {"outfit3", "MOSS", look::Hex(0x5d7f3a), 6000},
+                                              {"outfit4", "COAL", look::Hex(0x3a3a40), 15000},
+                                              {"outfit5", "GOLD", look::Hex(0xe8a317), 40000}};
+  return items;
+}
+
+const ShopItem& InUse(const std::vector<ShopItem>& slot, const char* key) {
+  const std::string id = eng::Prefs::GetString(key);
+  for (const ShopItem& item : slot)
+    if (id == item.id) return item;
+  return slot.front();
+}
+
 const std::vector<NonConsumableProduct>& Catalogue() {
   static const std::vector<NonConsumableProduct> catalogue = [] {
     std::vector<NonConsumableProduct> c;
@@ -50,6 +80,10 @@ const std::vector<NonConsumableProduct>& Catalogue() {
     add("Axe", Axes());
     add("Bag", Bags());
     add("Lift", Lifts());
+    for (const auto* slot : {&Helmets(), &Outfits()})
+      for (size_t n = 1; n < slot->size(); ++n)
+        c.push_back({(*slot)[n].id, CurrencyType::VIRTUAL, (*slot)[n].price,
+                     StoreManager::DEFAULT_VIRTUAL_CURENCY});
     return c;
   }();
   return catalogue;

@@ -48,8 +48,25 @@ const std::vector<ItemLevel>& Lifts();
 // Coins credited at every start of the game (not only the first).
 inline constexpr int kStartingCoins = 10000;
 
+// The shop page's two slots: the miner's helmet and the colour of the miner's overalls. Entry 0 of
+// each is the starting look, owned from the first start. A card's object is named by the id (its
+// ownership key, lower case as the cards need), and the slot's key holds the id in use.
+struct ShopItem {
+  const char* id;
+  const char* name;
+  eng::Color color;
+  int price;
+};
+inline constexpr const char* kHelmetKey = "Helmet";
+inline constexpr const char* kOutfitKey = "Outfit";
+const std::vector<ShopItem>& Helmets();
+const std::vector<ShopItem>& Outfits();
+// The item of `slot` stored under `key`, or entry 0 when none (or an unknown id) is stored.
+const ShopItem& InUse(const std::vector<ShopItem>& slot, const char* key);
+
 // The coin-priced catalogue: one entry per axe, bag and lift level from 2 up ("Axe2", "Bag3",
-// "Lift2", ...), priced as in the tables above, paid from the coin balance.
+// "Lift2", ...), priced as in the tables above, then the shop's helmets and overalls from the
+// second on, all paid from the coin balance.
 const std::vector<NonConsumableProduct>& Catalogue();
 
 inline constexpr float kLiftBaseCapacity = 60.0f;  // the first trip: one full starting bag
@@ -57,9 +74,11 @@ inline constexpr float kLiftMinCapacity = 120.0f;  // every trip after the first
 
 // The player's miner.
 inline constexpr float kPlayerMoveSpeed = 3.5f;       // units per second at stick distance 1
-inline constexpr float kPlayerRotationSpeed = 12.0f;  // radians per second at stick distance 1
+inline constexpr float kPlayerRotationSpeed = 24.0f;  // radians per second: a half turn in 0.13 s
 inline constexpr int kPlayerMiningSpeed = 2;          // strikes per second
 inline constexpr float kForwardRayLength = 1.2f;
+// How far toward the back wall the miner looks for a ladder to catch: the walkway's whole depth.
+inline constexpr float kLadderCatchReach = 2.6f;
 
 // Joystick: with a 160-unit ring the knob travels 53 units, a stick distance of 1.6 at full tilt.
 inline constexpr float kJoystickRing = 160.0f;

@@ -14,6 +14,7 @@ RectTransform& Layer(std::string name, Transform* parent, int sortingOrder) {
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
   canvas.sortingOrder = sortingOrder;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole reference fits any screen
   return layer;
 }
 
@@ -60,9 +61,10 @@ ButtonParts RoundButton(Transform* parent, const char* name, Vec2 pos, const cha
   look::Picture(shade, "circle", look::Hex(0x2b1d14, 0.4f));
   RectTransform& face = look::Rect("Face", &rt.transform(), Vec2(0, 0), Vec2(132, 132));
   parts.face = &look::Picture(face, "circle", color, true);
-  eng::Button& button = face.gameObject().AddComponent<eng::Button>();
+  // The button is the whole piece, so its caption below the face belongs to it.
+  eng::Button& button = rt.gameObject().AddComponent<eng::Button>();
   button.targetGraphic = parts.face;
-  face.gameObject().AddComponent<ButtonAction>().action = std::move(action);
+  rt.gameObject().AddComponent<ButtonAction>().action = std::move(action);
   RectTransform& mark = look::Rect("Icon", &face.transform(), Vec2(0, 4), Vec2(84, 84));
   look::Picture(mark, icon, pal::white);
   RectTransform& label = look::Rect("Text", &rt.transform(), Vec2(0, -92), Vec2(200, 40));

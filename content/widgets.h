@@ -19,7 +19,8 @@ inline constexpr eng::Color kPaper{1.0f, 0.957f, 0.863f, 1.0f};
 inline constexpr eng::Color kRim{0.557f, 0.353f, 0.184f, 1.0f};
 inline constexpr eng::Color kNight{0.102f, 0.067f, 0.043f, 1.0f};
 
-// A root overlay canvas (1080 x 1920 reference, matching width) on a new object under `parent`.
+// A root overlay canvas (1080 x 1920 reference, fitted whole on any screen) on a new object under
+// `parent`.
 eng::RectTransform& Layer(std::string name, eng::Transform* parent, int sortingOrder);
 // A full-screen image over its parent that catches every tap below it.
 eng::Image& Dimmer(eng::Transform* parent, const eng::Color& color);

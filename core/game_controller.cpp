@@ -8,7 +8,18 @@
 #include "core/global_data.h"
 #include "core/level_controller.h"
 #include "services/analytics_service.h"
+#include "ui/navigation.h"
 #include "ui/ui_controller.h"
+
+namespace {
+// Scene 0 again behind the fading overlay (at once when no navigator is in the scene).
+void ReloadWithFade() {
+  if (Navigation* nav = Navigation::Instance.get())
+    nav->LoadScene(0, true, 0.0f);
+  else
+    eng::SceneManager::LoadScene(0);
+}
+}  // namespace
 
 eng::Event<>& GameController::OnGameStart() {
   static eng::Event<> event;
@@ -69,12 +80,12 @@ void GameController::DoReset() {
   GlobalData::isGameOver = false;
 }
 
-void GameController::DoReplay() { UIController::LoadScene(0); }
+void GameController::DoReplay() { ReloadWithFade(); }
 
 void GameController::DoRevive() {
   AnalyticsService::Report("revival_scene");
   GlobalData::isInPause = false;
   GlobalData::isReviveTaken = true;
   eng::Time::SetTimeScale(1.0f);
-  UIController::LoadScene(0);
+  ReloadWithFade();
 }

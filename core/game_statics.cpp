@@ -19,6 +19,7 @@
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
 #include "toolkit/dont_destroy.h"
+#include "toolkit/screen_anchor.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
 #include "ui/modal_layers.h"
@@ -40,6 +41,7 @@ void ResetGameStatics() {
   PopUpState::playerUpgradeShown = false;
   PopUpState::liftUpgradeShown = false;
   SoundManager::isSound = true;
+  ScreenAnchor::topInset = 0.0f;
   Controller::self.reset();
   SoundManager::Instance.reset();
   UISound::Instance.reset();

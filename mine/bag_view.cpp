@@ -33,7 +33,8 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
   if (capacity > currentValue) {
     currentValue += toolView->capacity;
     if (players) {
-      ShowPointPopUp(body->transform().position() + Vec3(0.0f, 1.98f, 0.0f),
+      // Beside the bag gauge over the miner's head (screen right), so it never covers it.
+      ShowPointPopUp(body->transform().position() + Vec3(-1.15f, 1.98f, 0.0f),
                      PooledEffect::PointPopUp,
                      "+" + CurrencyController::NumberFormat(WholeGold(toolView->capacity)));
     }

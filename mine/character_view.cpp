@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/sound_manager.h"
 #include "mine/bag_view.h"
 #include "mine/mine_locator.h"
 #include "mine/player_view.h"
@@ -16,14 +17,26 @@ void CharacterView::Awake() {
 
 void CharacterView::FillBagWithGold() {
   const double now = Time::unscaledTime();
+  bool sparked = false;
   if (std::abs(now - lastTimeEffectShown) > 1.0) {
     lastTimeEffectShown = now;
+    sparked = true;
     if (hitParticlePoint)
       mine::ShowEffect(hitParticlePoint->transform().position(), PooledEffect::StrikeSparks);
   }
   PlayerView* body = playerView.get();
+  // The player's every strike rings out; a crew's strikes, quieter, with their sparks.
+  const bool self = body && body->self;
+  if (SoundManager* sound = SoundManager::Instance.get(); sound && (self || sparked)) {
+    const Vec3 at =
+        hitParticlePoint ? hitParticlePoint->transform().position() : transform().position();
+    sound->PlayStrike(at, self ? 0.7f : 0.3f);
+  }
   if (!body || !body->bagView) return;
+  const float before = body->bagView->currentValue;
   body->bagView->Fill(body->toolView.get(), this);
+  if (self && body->bagView->currentValue > before)
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAt(sound->clinkSound);
 }
 
 void AnimationEvents::Awake() {

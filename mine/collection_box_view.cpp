@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/sound_manager.h"
 #include "core/cmath.h"
 #include "mine/gold_effect_view.h"
 #include "mine/lift_view.h"
@@ -28,6 +29,10 @@ void CollectionBoxView::ShowTotal() {
 void CollectionBoxView::Fill(float value, const std::function<void(bool)>& success) {
   currentValue += value;
   ShowTotal();
+  if (SoundManager* sound = SoundManager::Instance.get(); sound && value > 0.0f) {
+    const Vec3 at = transform().position();
+    sound->PlayAt(sound->boxSound, &at, 0.7f);
+  }
   if (CurrencyController* c = mine::Currency()) c->IncreaseGold(static_cast<int>(WholeGold(value)));
   ShowEffect(value);
   if (success) success(true);

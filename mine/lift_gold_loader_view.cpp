@@ -13,7 +13,7 @@ void LiftGoldLoaderView::LateUpdate() {
   LiftView* lift = mine::Lift();
   if (!lift) return;
   if (lift->liftParticlePoint)
-    transform().SetPosition(lift->liftParticlePoint->transform().position());
+    transform().SetPosition(lift->liftParticlePoint->transform().position() + offset);
   if (image)
     image->fillAmount = lift->capacity != 0.0f ? lift->currentValue / lift->capacity : 0.0f;
   if (text) {

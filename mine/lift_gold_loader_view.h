@@ -12,6 +12,8 @@ class LiftGoldLoaderView : public eng::Component {
  public:
   eng::Ref<eng::Image> image;
   eng::Ref<eng::Text> text;
+  // From the lift's particle point to where the gauge shows: in front of the head's posts.
+  eng::Vec3 offset{0.0f};
 
   void LateUpdate() override;
 };

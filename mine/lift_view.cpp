@@ -31,28 +31,53 @@ void LiftView::Awake() {
 
 void LiftView::OnDisable() { fillCollectionBox_.Disconnect(); }
 
+namespace {
+uint64_t Identity(const eng::Object& o) {
+  return (static_cast<uint64_t>(o.handleGeneration()) << 32) | o.handleSlot();
+}
+}  // namespace
+
+std::vector<Ref<CollectionBoxView>> LiftView::waitingBoxes() const {
+  std::vector<Ref<CollectionBoxView>> out;
+  for (const auto& [key, w] : queue_)
+    if (w.box && w.box->shaftView) out.push_back(w.box);
+  return out;
+}
+
+void LiftView::Dequeue(uint64_t id) {
+  auto it = queued_.find(id);
+  if (it == queued_.end()) return;
+  queue_.erase(it->second);
+  queued_.erase(it);
+}
+
 void LiftView::OnFillCollectionBox(CollectionBoxView& box) {
-  if (std::find(collectionBoxViews.begin(), collectionBoxViews.end(),
-                Ref<CollectionBoxView>(box)) == collectionBoxViews.end())
-    collectionBoxViews.emplace_back(&box);
-  if (!collectionBoxViews.empty()) CallLift();
+  // A box without a shaft can never be served: it does not join, but the lift is still called.
+  const uint64_t id = Identity(box);
+  if (box.shaftView && !queued_.contains(id)) {
+    const QueueKey key{box.shaftView->index, asked_++};
+    queue_.emplace(key, Waiting{Ref<CollectionBoxView>(box), id});
+    queued_.emplace(id, key);
+  }
+  if (!queue_.empty()) CallLift();
 }
 
 void LiftView::CallLift() {
   // Boxes that are gone, or belong to no shaft, can never be served.
-  std::erase_if(collectionBoxViews,
-                [](const Ref<CollectionBoxView>& b) { return !b || !b->shaftView; });
-  if (collectionBoxViews.empty()) return;
-  auto shallowest =
-      std::min_element(collectionBoxViews.begin(), collectionBoxViews.end(),
-                       [](const Ref<CollectionBoxView>& a, const Ref<CollectionBoxView>& b) {
-                         return a->shaftView->index < b->shaftView->index;
-                       });
-  Ref<CollectionBoxView> box = *shallowest;
+  while (!queue_.empty()) {
+    const Waiting& front = queue_.begin()->second;
+    if (front.box && front.box->shaftView) break;
+    queued_.erase(front.id);
+    queue_.erase(queue_.begin());
+  }
+  if (queue_.empty()) return;
+  const Waiting& shallowest = queue_.begin()->second;
+  Ref<CollectionBoxView> box = shallowest.box;
+  const uint64_t id = shallowest.id;
   Ref<LiftView> self(this);
-  CallLift(*box->shaftView, [self, box](LiftStatus) {
+  CallLift(*box->shaftView, [self, box, id](LiftStatus) {
     if (!self) return;
-    std::erase(self->collectionBoxViews, box);
+    self->Dequeue(id);
     if (box) box->Unload();
   });
 }

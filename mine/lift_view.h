@@ -3,7 +3,11 @@
 // the starting shaft and resumes. Its capacity comes from its model (see LiftFollowerView).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -52,9 +56,8 @@ class LiftView : public eng::Component {
   // The load has reached the cart: sell it and go back down.
   void Unload();
 
-  const std::vector<eng::Ref<CollectionBoxView>>& waitingBoxes() const {
-    return collectionBoxViews;
-  }
+  // The boxes waiting for the lift, in the order it will serve them.
+  std::vector<eng::Ref<CollectionBoxView>> waitingBoxes() const;
   int trips() const { return trips_; }
   // At the surface with its load not yet sold: from the end of the rise until the sale.
   bool waitingToUnload() const { return waitingToUnload_; }
@@ -63,7 +66,18 @@ class LiftView : public eng::Component {
   eng::Routine ReturnRoutine();
   void Descend();
 
-  std::vector<eng::Ref<CollectionBoxView>> collectionBoxViews;
+  // Waiting boxes, shallowest shaft first and in the order they asked within one: a fill costs
+  // a search in the queue, not a pass over every waiting box. A box that is gone, or has no
+  // shaft, is dropped when it comes to the front.
+  using QueueKey = std::pair<int, uint64_t>;  // shaft index, order of asking
+  struct Waiting {
+    eng::Ref<CollectionBoxView> box;
+    uint64_t id = 0;  // the box's handle, for membership
+  };
+  std::map<QueueKey, Waiting> queue_;
+  std::unordered_map<uint64_t, QueueKey> queued_;
+  uint64_t asked_ = 0;
+  void Dequeue(uint64_t id);
   eng::Connection fillCollectionBox_;
   eng::Tween holderMove_;
   eng::Tween baseTurn_;

@@ -1,5 +1,6 @@
 #include "mine/selling_point_view.h"
 
+#include "audio/sound_manager.h"
 #include "core/cmath.h"
 #include "core/constants.h"
 #include "mine/lift_view.h"
@@ -43,6 +44,8 @@ void SellingPointView::OnReadyToUnload() {
 
 void SellingPointView::LoadCart() {
   mine::SetShown(tutorial, false);  // sold: nothing waits to be unloaded any more
+  if (SoundManager* sound = SoundManager::Instance.get())
+    sound->PlayAt(sound->saleSound, nullptr, 0.8f);
   mine::ShowEffect(mine::WorldPosition(unloadPoint, transform().position()),
                    PooledEffect::GoldBurst);
   mine::SetShown(fullCart, true);

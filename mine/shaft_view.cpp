@@ -10,6 +10,7 @@
 #include "mine/player_view.h"
 #include "mine/worker_player_view.h"
 #include "platform/prefs.h"
+#include "platform/render_data.h"
 #include "platform/ui.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/upgrade_controller.h"
@@ -107,6 +108,8 @@ void ShaftView::AddWorker(const WorkerAbilityInfoView& info) {
     if (auto* bag = worker->GetComponentInChildren<BagView>(true))
       bag->capacity = static_cast<float>(info.capacity);
     if (view) workerPlayerViews.emplace_back(view);
+    // Drawn with the shaft: out of view together.
+    if (auto* culling = GetComponent<CullingGroup>()) culling->Adopt(*worker);
     worker->SetActive(true);
   });
 }

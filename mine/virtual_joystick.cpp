@@ -1,5 +1,7 @@
 #include "mine/virtual_joystick.h"
 
+#include <algorithm>
+
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui_rect.h"
@@ -14,9 +16,9 @@ void VirtualJoystick::Awake() {
 
 void VirtualJoystick::Update() {
   if (down) return;  // a finger on the stick wins
-  Vec2 keys = Input::direction();
-  if (keys != Vec2(0.0f))
-    HoldDirection(keys);
+  Vec2 held = Input::heldStick();
+  if (held != Vec2(0.0f))
+    HoldDirection(held);
   else
     ReleaseHold();
 }
@@ -69,7 +71,7 @@ void VirtualJoystick::HoldDirection(Vec2 direction) {
   if (len < 1e-6f) return ReleaseHold();
   held_ = true;
   InputDirection = Vec3(direction.x / len, 0.0f, direction.y / len);
-  distance = 1.0f;
+  distance = std::min(len, 1.0f);
 }
 
 void VirtualJoystick::ReleaseHold() {

@@ -1,5 +1,6 @@
 // The floating joystick: appears where the finger first touches and turns the drag into a
-// direction (x right, z up) of length at most 1. Keyboard players hold a direction instead.
+// direction (x right, z up) of length at most 1. Keyboard and game controller players hold a
+// direction instead.
 #pragma once
 
 #include "platform/engine.h"
@@ -21,13 +22,14 @@ class VirtualJoystick : public eng::Component,
   bool down = false;
 
   void Awake() override;
-  // W/A/S/D and the arrow keys hold the stick.
+  // W/A/S/D, the arrow keys and a game controller's stick hold the stick.
   void Update() override;
   void OnPointerDown(eng::PointerEventData& e) override { OnDrag(e); }
   void OnDrag(eng::PointerEventData& e) override;
   void OnPointerUp(eng::PointerEventData& e) override;
 
-  // Keyboard: hold the stick fully toward (x, z) (normalised), or let go.
+  // Keys and pads: hold the stick toward (x, z), as far as its length says (at most fully), or
+  // let go.
   void HoldDirection(eng::Vec2 direction);
   void ReleaseHold();
   bool held() const { return held_; }

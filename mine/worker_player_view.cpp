@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/constants.h"
 #include "mine/bag_view.h"
@@ -15,24 +16,46 @@
 using namespace eng;
 
 namespace {
-// A turn about world up toward `target`, as seen from `from`.
-Quat LookAt(const Vec3& from, const Vec3& target) {
-  const float heading = std::atan2(target.x - from.x, target.z - from.z) * kRad2Deg;
-  return Euler(0.0f, heading, 0.0f);
+// Bit for bit: a step computed from the very same numbers gives the very same result.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
 void WorkerPlayerView::Update() {
   Transform& t = transform();
   if (isMoving) {
-    const Quat want = LookAt(t.position(), targetPosition_);
-    t.SetRotation(Slerp(t.rotation(), want, Time::deltaTime() / 0.3f));
+    // A turn about world up toward the target.
+    const Vec3 from = t.position();
+    const float heading =
+        std::atan2(targetPosition_.x - from.x, targetPosition_.z - from.z) * kRad2Deg;
+    if (!hasHeading_ || !Same(heading, heading_)) {
+      heading_ = heading;
+      headingTurn_ = Euler(0.0f, heading, 0.0f);
+      hasHeading_ = true;
+    }
+    // SetRotation's result depends on the step's rotation and the parent's and own local one.
+    const float dt = Time::deltaTime();
+    const Quat now = t.rotation();
+    const Quat local = t.localRotation();
+    const Quat parent = t.parent() ? t.parent()->rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const bool rest = restValid_ && Same(now, rest_.world) && Same(local, rest_.local) &&
+                      Same(parent, rest_.parent) && Same(headingTurn_, rest_.turn) &&
+                      Same(dt, rest_.deltaTime);
+    if (!rest) {
+      const uint32_t before = t.version();
+      t.SetRotation(Slerp(now, headingTurn_, dt / 0.3f));
+      restValid_ = t.version() == before;
+      rest_ = Rest{now, local, parent, headingTurn_, dt};
+    }
   }
   BagView* bag = playerView ? playerView->bagView.get() : nullptr;
   if (bag) {
     if (bag->currentValue == 0.0f && !isMining && !isMoving) GoToMining();
     if (bag->capacity == bag->currentValue && isMining && !isMoving) GoToCollectionBox();
   }
+  // An unchanged value costs the animator no transition check.
   if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
@@ -49,10 +72,19 @@ void WorkerPlayerView::GoToMining() {
   ShaftView* shaft = playerView ? playerView->currentShaft.get() : nullptr;
   MinablePartView* part = shaft ? shaft->minablePartView.get() : nullptr;
   if (!part || !part->startStandingPoint || !part->endStandingPoint) return;
-  const float a = part->startStandingPoint->transform().position().x;
-  const float b = part->endStandingPoint->transform().position().x;
+  float a = part->startStandingPoint->transform().position().x;
+  float b = part->endStandingPoint->transform().position().x;
+  if (a > b) std::swap(a, b);
+  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out.
+  const auto& crew = shaft->workerPlayerViews;
+  const auto it = std::find(crew.begin(), crew.end(), Ref<WorkerPlayerView>(this));
+  if (crew.size() > 1 && it != crew.end()) {
+    const float share = (b - a) / static_cast<float>(crew.size());
+    a += share * static_cast<float>(it - crew.begin());
+    b = a + share;
+  }
   isMoving = true;
-  WalkTo(Random::Range(std::min(a, b), std::max(a, b)), &WorkerPlayerView::ArrivedAtDigSpot);
+  WalkTo(Random::Range(a, b), &WorkerPlayerView::ArrivedAtDigSpot);
 }
 
 void WorkerPlayerView::GoToCollectionBox() {

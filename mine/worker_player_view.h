@@ -34,4 +34,16 @@ class WorkerPlayerView : public eng::Component {
   void ArrivedAtBox();
 
   eng::Vec3 targetPosition_{0.0f};
+  // The turn toward the target for the last heading asked (headings repeat for a whole walk).
+  float heading_ = 0.0f;
+  eng::Quat headingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasHeading_ = false;
+  // Once a turn step writes nothing, the same step from the same numbers writes nothing again:
+  // while they stay, the step is skipped.
+  struct Rest {
+    eng::Quat world, local, parent, turn;
+    float deltaTime = 0.0f;
+  };
+  Rest rest_;
+  bool restValid_ = false;
 };

@@ -115,6 +115,9 @@ struct AnimatorCondition {
   Mode mode = Mode::If;
   int32_t parameter = 0;  // name hash of the parameter
   float threshold = 0.0f;
+  // The parameter's index in its controller: found on first use and checked against the hash
+  // every time, so conditions cost no search per frame.
+  mutable int index = -1;
 };
 
 // A transition and its conditions, all of which must hold. A trigger among the conditions is
@@ -173,8 +176,23 @@ class AnimatorController {
   const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorState>& states() const { return states_; }
   const std::vector<AnimatorTransition>& anyStateTransitions() const { return anyState_; }
-  int FindParameter(int32_t nameHash) const;  // -1 when absent
-  int FindState(int32_t nameHash) const;      // -1 when absent
+  int FindParameter(int32_t nameHash) const {  // -1 when absent
+    if (byHash_.empty()) return -1;
+    const size_t mask = byHash_.size() - 1;
+    for (size_t k = static_cast<uint32_t>(nameHash) & mask;; k = (k + 1) & mask) {
+      const int i = byHash_[k];
+      if (i < 0 || parameters_[static_cast<size_t>(i)].nameHash == nameHash) return i;
+    }
+  }
+  int FindState(int32_t nameHash) const;  // -1 when absent
+  // The index of a condition's parameter, -1 when absent; remembered in the condition.
+  int ParameterOf(const AnimatorCondition& c) const {
+    const int i = c.index;
+    if (i >= 0 && i < static_cast<int>(parameters_.size()) &&
+        parameters_[static_cast<size_t>(i)].nameHash == c.parameter)
+      return i;
+    return c.index = FindParameter(c.parameter);
+  }
   // Empty when every condition names a parameter of a fitting type and every target exists.
   std::string Validate() const;
 
@@ -187,6 +205,8 @@ class AnimatorController {
  private:
   int AddParameter(AnimatorParameter p);
   std::vector<AnimatorParameter> parameters_;
+  // Open-addressed table of parameter indices by name hash (size a power of two, -1 empty).
+  std::vector<int> byHash_;
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> anyState_;
   int defaultState_ = 0;
@@ -252,7 +272,8 @@ class Animator : public Component {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   bool IsInTransition(int layer = 0) const;
   int currentState() const { return state_; }  // index into controller()->states(); -1 without
-  const Pose& pose() const { return pose_; }
+  // Computed when asked for: an animator nobody watches (a limb rig switched off) samples no pose.
+  const Pose& pose() const;
 
   // Advances now as a frame of `seconds` would (tests; frames advance by themselves).
   void Advance(float seconds);
@@ -266,21 +287,44 @@ class Animator : public Component {
     int i = 0;
     bool b = false;
   };
-  int Param(int32_t id, AnimatorParameterType type, const char* what) const;
+  // The index of parameter `id` of that type, or -1 (a wrong one logged once).
+  int Param(int32_t id, AnimatorParameterType type, const char* what) const {
+    const int i = controller_ ? controller_->FindParameter(id) : -1;
+    if (i >= 0 && controller_->parameters()[static_cast<size_t>(i)].type == type) return i;
+    if (controller_) WrongParameter(id, what);
+    return -1;
+  }
+  void WrongParameter(int32_t id, const char* what) const;
   void ResetParameters();
   void Enter(int state, float normalizedTime, float fade);
   bool Holds(const AnimatorTransition& t) const;
   bool CheckTransitions();
   float StateSpeed() const;
+  // Notes what the pose is to be now; pose() samples it when asked.
   void ComputePose();
   void ApplyCurves();
+  // Marks the transitions for checking: a parameter changed or the state did.
+  void Changed() { recheck_ = true; }
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
   int state_ = -1;
   double time_ = 0.0;  // seconds into the state, unwrapped
-  Pose pose_;
+  // The pose of the last ComputePose, sampled lazily from what it was then.
+  struct PoseAt {
+    int state = -1;
+    double time = 0.0;
+    float fade = 0.0f;
+    float fadeElapsed = 0.0f;
+    bool stale = false;
+  };
+  mutable PoseAt poseAt_;
+  mutable Pose pose_;
   Pose fadeFrom_;
+  // False once a check found no transition to take and nothing it read has changed since; a
+  // transition with an exit time reads the clock, so its state is checked every frame.
+  bool recheck_ = true;
+  bool timed_ = false;
   float fade_ = 0.0f;  // seconds of the running cross-fade; 0 when none
   float fadeElapsed_ = 0.0f;
   uint32_t serial_ = 0;  // grows on every state change, so events can tell they were overtaken

@@ -10,8 +10,11 @@
 // to its end even in headless runs, slow motion or a paused game.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,15 @@ class AudioClip {
                                                     std::vector<float> samples);
   static std::shared_ptr<const AudioClip> FromInt16(std::string name, int channels, int sampleRate,
                                                     std::vector<int16_t> samples);
+  // A clip of `frames` frames whose float samples `make` computes when they are first read (a
+  // sound synthesised in code): its length is known at once, and a run that plays nothing
+  // aloud never computes it. `make` runs once, on whichever thread reads first (others wait);
+  // what it returns is fitted to channels * frames samples.
+  static std::shared_ptr<const AudioClip> Deferred(std::string name, int channels, int sampleRate,
+                                                   int64_t frames,
+                                                   std::function<std::vector<float>()> make);
+  // Computes a deferred clip's samples now (a loading thread warming clips up); otherwise nothing.
+  void Prepare() const;
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -38,7 +50,10 @@ class AudioClip {
   float length() const { return static_cast<float>(static_cast<double>(frames_) / sampleRate_); }
   Format format() const { return format_; }
   // The raw interleaved data; the one matching format() is filled, the other empty.
-  const std::vector<float>& floatData() const { return f32_; }
+  const std::vector<float>& floatData() const {
+    Prepare();
+    return f32_;
+  }
   const std::vector<int16_t>& int16Data() const { return i16_; }
   // One sample as a float in [-1, 1]; 0 outside the clip.
   float Sample(int64_t frame, int channel) const;
@@ -53,8 +68,11 @@ class AudioClip {
   int sampleRate_ = 48000;
   int64_t frames_ = 0;
   Format format_ = Format::Float32;
-  std::vector<float> f32_;
+  mutable std::vector<float> f32_;
   std::vector<int16_t> i16_;
+  mutable std::function<std::vector<float>()> make_;  // deferred samples, until made
+  mutable std::once_flag made_;
+  mutable std::atomic<bool> ready_{true};  // the samples are there to read
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
@@ -69,6 +87,13 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;  // plays when the component is enabled
   bool mute = false;         // keeps playing (and advancing) silently
+  // The mixer group the source belongs to (0 .. kGroups - 1); its volume multiplies the source's.
+  int group = 0;
+  static constexpr int kGroups = 4;
+  // A group's volume, 0..1 (1 until set); heard from the next frame on. Out-of-range groups are
+  // ignored (and read 1).
+  static void SetGroupVolume(int group, float volume);
+  static float GroupVolume(int group);
 
   ~AudioSource() override;
 

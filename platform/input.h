@@ -1,5 +1,6 @@
-// Keyboard and mouse as the game polls them each frame: held keys, keys pressed or released this
-// frame, the primary mouse button and the pointer position (pixels, bottom-left origin).
+// Keyboard, mouse and game controller as the game polls them each frame: held keys, keys pressed
+// or released this frame, the primary mouse button and the pointer position (pixels, bottom-left
+// origin), the controller's stick and buttons.
 //
 // The window backend feeds it from device events; headless tests and scripted input call the same
 // Set* functions. A change fed between two frames, or during a frame, shows in the next frame's
@@ -38,6 +39,17 @@ inline constexpr int RightControl = 0x133;
 inline constexpr int Count = 0x140;
 }  // namespace Key
 
+// Game controller buttons by where they sit on the pad (South is "A" on most pads).
+namespace PadButton {
+inline constexpr int South = 0;
+inline constexpr int East = 1;
+inline constexpr int West = 2;
+inline constexpr int North = 3;
+inline constexpr int Start = 4;
+inline constexpr int Back = 5;
+inline constexpr int Count = 6;
+}  // namespace PadButton
+
 class Input {
  public:
   // Polling, valid during a frame.
@@ -67,6 +79,20 @@ class Input {
                     static_cast<float>(held('s', Key::DownArrow)));
   }
 
+  // The game controller: its stick (x right, y up, length at most 1, the dead zone already cut,
+  // the D-pad folded in), its buttons, and whether one is connected.
+  static Vec2 padStick() { return S().padStick; }
+  static bool padConnected() { return S().padConnected; }
+  static bool GetPadButton(int b) { return ValidP(b) && S().padHeld[b]; }
+  static bool GetPadButtonDown(int b) { return ValidP(b) && S().padDown[b] == Frame(); }
+  static bool GetPadButtonUp(int b) { return ValidP(b) && S().padUp[b] == Frame(); }
+  // What a player holds without touching the screen: the keys' direction when any is held,
+  // else the controller's stick.
+  static Vec2 heldStick() {
+    const Vec2 keys = direction();
+    return keys != Vec2(0.0f) ? keys : S().padStick;
+  }
+
   // Feeding: the window backend and scripted input.
   static void SetKey(int key, bool down) {
     if (!Valid(key)) return;
@@ -84,6 +110,22 @@ class Input {
     (down ? s.buttonDown : s.buttonUp)[button] = Frame() + 1;
   }
   static void SetMousePosition(const Vec2& pixels) { S().mouse = pixels; }
+  static void SetPadStick(const Vec2& stick) { S().padStick = stick; }
+  static void SetPadButton(int b, bool down) {
+    if (!ValidP(b)) return;
+    State& s = S();
+    if (s.padHeld[b] == down) return;
+    s.padHeld[b] = down;
+    (down ? s.padDown : s.padUp)[b] = Frame() + 1;
+  }
+  // Unplugging lets go of the stick and every button.
+  static void SetPadConnected(bool connected) {
+    State& s = S();
+    s.padConnected = connected;
+    if (connected) return;
+    s.padStick = Vec2(0.0f);
+    for (int b = 0; b < PadButton::Count; ++b) SetPadButton(b, false);
+  }
   // Releases everything (focus lost, tests starting afresh).
   static void Reset() { S() = State{}; }
 
@@ -95,6 +137,8 @@ class Input {
       keyUp.fill(-1);
       buttonDown.fill(-1);
       buttonUp.fill(-1);
+      padDown.fill(-1);
+      padUp.fill(-1);
     }
     std::array<bool, Key::Count> keyHeld{};
     std::array<int64_t, Key::Count> keyDown{};
@@ -103,6 +147,11 @@ class Input {
     std::array<int64_t, kButtons> buttonDown{};
     std::array<int64_t, kButtons> buttonUp{};
     Vec2 mouse{0.0f};
+    Vec2 padStick{0.0f};
+    bool padConnected = false;
+    std::array<bool, PadButton::Count> padHeld{};
+    std::array<int64_t, PadButton::Count> padDown{};
+    std::array<int64_t, PadButton::Count> padUp{};
   };
   static State& S() {
     static State s;
@@ -111,6 +160,7 @@ class Input {
   static int64_t Frame() { return Engine::Exists() ? Time::frameCount() : 0; }
   static bool Valid(int key) { return key > 0 && key < Key::Count; }
   static bool ValidB(int b) { return b >= 0 && b < kButtons; }
+  static bool ValidP(int b) { return b >= 0 && b < PadButton::Count; }
   static int Fold(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
 };
 

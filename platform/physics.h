@@ -9,9 +9,10 @@
 //     Rigidbody: its solid colliders form one (compound) body, its trigger colliders ride along.
 //     A body collides by the layer of the Rigidbody's object; static colliders and triggers by
 //     their own object's layer; ray casts test each collider's own layer.
-//   - Transform moves and field changes (isTrigger, size, isKinematic, mass, layers...) reach the
-//     world at the start of each physics step and at the first query of each frame;
-//     Physics::SyncTransforms brings them in at once. Enabling, disabling and destroying take
+//   - Transform moves and body field changes (isKinematic, mass, a body's layer...) reach the
+//     world at the start of each physics step and at the first query of each frame; a collider's
+//     own settings (isTrigger, size, its layer...) once a frame, at the first of those;
+//     Physics::SyncTransforms brings everything in at once. Enabling, disabling and destroying take
 //     effect at once. After each step, every simulated body pose is written to its transform.
 //   - Contacts need a dynamic body: kinematic and static colliders pass through one another.
 //   - Ray casts ignore trigger colliders unless asked (queryTriggers), and ignore colliders that

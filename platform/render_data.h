@@ -48,6 +48,30 @@ struct BoundingBox {
 
 enum class IndexFormat : uint8_t { UInt16, UInt32 };
 
+class MeshRenderer;
+class TextMesh;
+class CullingGroup;
+
+namespace detail {
+// The meshes and 3-D texts of one culling group, or of no group (engine/animation keeps them).
+struct DrawSet {
+  std::vector<MeshRenderer*> meshes;
+  std::vector<TextMesh*> texts;
+};
+// What the renderer keeps of a renderer between frames: its world matrix and bounding sphere,
+// valid while its transform's version and its mesh stay the same.
+struct DrawCache {
+  const void* mesh = nullptr;
+  uint32_t version = 0;
+  bool valid = false;
+  Mat4 world{1.0f};
+  Vec3 center{0.0f};
+  float radius = 0.0f;
+};
+// The renderers that belong to no culling group.
+const DrawSet& UngroupedDrawSet();
+}  // namespace detail
+
 // A triangle mesh. Fill the vertex arrays, then SetTriangles (which also picks the index format
 // and recomputes the bounds).
 class Mesh {
@@ -193,10 +217,16 @@ class MeshRenderer : public Component, public ColorTarget {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Kept by the renderer from frame to frame.
+  mutable detail::DrawCache drawCache;
+
  private:
+  friend struct DrawSetAccess;
   std::shared_ptr<Material> shared_;
   bool instanced_ = false;
   int32_t registry_ = -1;
+  detail::DrawSet* set_ = nullptr;  // its culling group's, or the ungrouped one
+  int32_t setSlot_ = -1;
 };
 
 // A flat sprite (a region of the atlas) of `size` world units in the object's xy plane, facing -z,
@@ -210,6 +240,9 @@ class SpriteRenderer : public Component, public ColorTarget {
   bool flipX = false;
   bool flipY = false;
   int sortingOrder = 0;  // higher draws later among transparent items at equal depth
+  // A decal lies on what is drawn under it (a soft shadow, darkening where surfaces meet): all
+  // decals blend over the opaque pass in one call, before anything else transparent.
+  bool decal = false;
 
   ~SpriteRenderer() override;
   Color GetColor() const override { return color; }
@@ -278,6 +311,10 @@ class TextMesh : public Component, public ColorTarget {
   float lineSpacing = 1.0f;
   bool billboard = false;
   int sortingOrder = 0;
+  // A rim of outlineColor around every glyph, outlineWidth world units wide (0: none), so a
+  // label reads against sky and rock alike.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
 
   ~TextMesh() override;
   float lineHeight() const { return characterSize * static_cast<float>(fontSize) * 0.1f; }
@@ -291,7 +328,51 @@ class TextMesh : public Component, public ColorTarget {
   void OnDisable() override;
 
  private:
+  friend struct DrawSetAccess;
   int32_t registry_ = -1;
+  detail::DrawSet* set_ = nullptr;
+  int32_t setSlot_ = -1;
+};
+
+// Links an object (and what is below it) to a culling group it is not below: CullingGroup::Adopt.
+class CullingMember final : public Component {
+ public:
+  Ref<CullingGroup> group;
+};
+
+// A part of a large scene that is drawn only while its box is in view: while `bounds` (in this
+// object's space) is out of the camera's view, the renderer passes over every mesh and 3-D text
+// below it without looking at them, so what is out of view costs next to nothing. The box must
+// hold what is below wherever it moves. A mesh or text belongs to the nearest group on its object
+// or above it that is enabled when the mesh or text is; a group switched off hands its members
+// to no group.
+class CullingGroup final : public Component {
+ public:
+  BoundingBox bounds;
+
+  CullingGroup();
+  ~CullingGroup() override;
+  static const std::vector<CullingGroup*>& All();
+  const detail::DrawSet& members() const { return *members_; }
+  // Puts `root` and what is below it in this group though it is not below the group's object (a
+  // character walking the part of the scene that the box covers): its meshes and texts join now,
+  // later ones as they are enabled.
+  void Adopt(GameObject& root);
+  // The bounds in world space, from the current transform.
+  const BoundingBox& worldBounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct DrawSetAccess;
+  void Release();
+  std::unique_ptr<detail::DrawSet> members_;
+  int32_t registry_ = -1;
+  mutable BoundingBox world_;
+  mutable BoundingBox worldFrom_;  // the local bounds world_ was made from
+  mutable uint32_t worldVersion_ = 0;
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ class Scene;
 
 enum class Space { Self, World };
 
+// A callback carried by a named message: the receiver calls it (with true) once it has done what
+// the message asked, for example a handshake that finishes later.
+using MessageCallback = std::function<void(bool)>;
 // The optional argument of a named message.
-using MessageArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+using MessageArg =
+    std::variant<std::monostate, int, float, bool, std::string, Object*, MessageCallback>;
 
 class Transform {
  public:
@@ -281,6 +286,10 @@ class GameObject final : public Object {
   bool persistent_ = false;  // survives scene loads
   bool pendingBuild_ = false;
 };
+
+// Inline: every hook reaches its transform, many times a frame.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline const std::string& Component::name() const { return object_->name(); }
 
 template <class T>
 T* Component::GetComponent() const {

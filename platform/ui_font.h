@@ -75,6 +75,11 @@ class Font {
   std::unique_ptr<Impl> impl_;
 };
 
+// The eight directions, unit length, in which an outline repeats a text's glyphs behind it.
+inline const Vec2 kOutlineOffsets[8] = {
+    {1.0f, 0.0f},       {-1.0f, 0.0f},       {0.0f, 1.0f},        {0.0f, -1.0f},
+    {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

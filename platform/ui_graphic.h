@@ -111,6 +111,10 @@ class Text : public Graphic, public ILayoutElement {
   bool bestFit = false;
   float bestFitMinSize = 10.0f;
   float bestFitMaxSize = 40.0f;
+  // A rim of outlineColor around every glyph, outlineWidth canvas units wide (0: none), so a
+  // label reads on any background.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  float outlineWidth = 0.0f;
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view s);

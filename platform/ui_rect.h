@@ -167,6 +167,12 @@ class RectTransform final : public Component {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets a screen whose shape differs from the reference:
+//   MatchWidthOrHeight  blends the two ratios by matchWidthOrHeight
+//   Expand              the smaller ratio: the whole reference rectangle fits, the canvas grows
+//                       along the longer side (portrait and landscape alike)
+//   Shrink              the larger ratio: the canvas is cut to the reference along one side
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 // A surface that UI objects are drawn on. A root canvas (no canvas above it) is placed by its
 // render mode: an overlay covers the screen, a camera canvas stands planeDistance in front of its
@@ -189,6 +195,7 @@ class Canvas final : public UIBehaviour {
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float scaleFactor = 1.0f;  // ConstantPixelSize
 
   // Screen pixels per canvas unit in use (1 for world canvases).

@@ -39,7 +39,11 @@ class SpriteAtlasBuilder {
   bool Has(std::string_view name) const;
   // Shelf packing, 2 pixels of padding with edge pixels repeated into it, at the power-of-two
   // width (at most maxWidth) that needs the least area; the height is a multiple of 64.
-  SpriteAtlas Build(int maxWidth = 1024) const;
+  SpriteAtlas Build(int maxWidth = 1024) const { return Paint(Layout(maxWidth), 1); }
+  // Build in two halves: where every sprite goes (sizes and uvs, no pixels), then the pixels of
+  // that layout, painted by `threads` threads at once (the same pixels however many).
+  SpriteAtlas Layout(int maxWidth = 1024) const;
+  SpriteAtlas Paint(SpriteAtlas layout, int threads) const;
 
  private:
   struct Entry {
@@ -55,8 +59,14 @@ class Sprites {
  public:
   // The sprite of that name, or nullptr (logged once per name).
   static const Sprite* Get(std::string_view name);
-  // The atlas, built on first use.
+  // The sprite of that name, or nullptr, without a word.
+  static const Sprite* Find(std::string_view name);
+  // The atlas with its pixels, built on first use (waiting for a painting already under way).
+  // Sprites and their uvs are laid out without painting: Get and Find paint nothing.
   static const SpriteAtlas& atlas();
+  // Starts painting the atlas's pixels on threads of their own, so that a program opening its
+  // window meanwhile finds them ready; the sprites are fixed from then on, as on first use.
+  static void PaintInBackground();
   // Adds (or replaces) a sprite of the program's own; only before the atlas is first built. Later
   // calls return false: a name the atlas already holds is kept as built, a new one is logged.
   static bool Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter paint,

@@ -127,7 +127,7 @@ Prefab PurchaseManager::GetItemInfo(const std::string& path, const std::string& 
 
 const Sprite* PurchaseManager::GetTextureFromResource(const std::string& path, const std::string&,
                                                       const std::string& itemId) {
-  return Sprites::atlas().Find(path + itemId);
+  return Sprites::Find(path + itemId);
 }
 
 void PurchaseManager::CheckLockUnlock(const std::vector<GameObject*>& objects) {

@@ -1,14 +1,34 @@
 #include "toolkit/screen_anchor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/ui_rect.h"
 #include "toolkit/culling.h"
 
 using namespace eng;
 
 void ScreenAnchor::Awake() {
   if (layer) transform().SetParent(&layer->transform(), false);
+}
+
+Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h) const {
+  const RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) return p;
+  // The board's half size in screen pixels, and a small gap to the edges.
+  const Rect r = rt->rect();
+  const Vec3 scale = transform().lossyScale();
+  const Vec2 half(0.5f * r.width * scale.x, 0.5f * r.height * scale.y);
+  const float gap = 0.015f * std::min(w, h);
+  const float top = h * (1.0f - topInset);
+  if (2.0f * (half.x + gap) <= w) p.x = std::clamp(p.x, half.x + gap, w - half.x - gap);
+  // Up and down only a board already partly on the screen is moved, so boards of shafts out of
+  // sight stay out of sight.
+  const bool partly = p.y + half.y > 0.0f && p.y - half.y < top;
+  if (partly && 2.0f * (half.y + gap) <= top)
+    p.y = std::clamp(p.y, half.y + gap, top - half.y - gap);
+  return p;
 }
 
 void ScreenAnchor::LateUpdate() {
@@ -33,6 +53,7 @@ void ScreenAnchor::LateUpdate() {
     visible_ = near;
     if (content) content->SetActive(near);
   }
+  if (near) p = KeepOnScreen(p, w, h);
   // Moving a rectangle costs the UI work: only when it shows a change on the screen.
   if (!near || (std::abs(p.x - shown_.x) < 0.25f && std::abs(p.y - shown_.y) < 0.25f)) return;
   shown_ = p;

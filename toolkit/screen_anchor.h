@@ -1,7 +1,8 @@
 // Keeps a piece of screen UI over a point of the world: boards built with a world object (a label
 // and buttons on a rock) that are screen UI, so they take taps before full-screen catchers, yet
 // stay over their point as the camera moves. A board far off the screen is switched off, so the
-// UI's passes only see the few boards in view.
+// UI's passes only see the few boards in view. A board that would be cut by the screen's edge is
+// moved in so all of it shows.
 #pragma once
 
 #include "platform/camera.h"
@@ -15,12 +16,16 @@ class ScreenAnchor : public eng::Component {
   // The screen UI that boards move under when they wake (they are built beside their world
   // point); set by the screen that holds them. Empty: a board stays where it was built.
   static inline eng::Ref<eng::GameObject> layer;
+  // The share of the screen's height at its top that boards keep clear of (the counters).
+  static inline float topInset = 0.0f;
 
   // Moves this object under the layer.
   void Awake() override;
   void LateUpdate() override;
 
  private:
+  // Screen point `p` moved so that the whole board shows on a w x h screen.
+  eng::Vec3 KeepOnScreen(eng::Vec3 p, float w, float h) const;
   eng::Ref<eng::Camera> camera_;
   uint32_t cameraSeen_ = 0, anchorSeen_ = 0;
   eng::Vec3 shown_{-1e9f};

@@ -1,9 +1,11 @@
 #include "ui/ui_button.h"
 
 #include "audio/sound_manager.h"
+#include "audio/ui_sound.h"
 #include "core/constants.h"
 #include "core/controller.h"
 #include "core/game_controller.h"
+#include "core/global_data.h"
 #include "core/store_manager.h"
 #include "platform/app.h"
 #include "services/ad_service.h"
@@ -12,7 +14,11 @@
 #include "services/incentive_service.h"
 #include "services/rate_service.h"
 #include "services/social_service.h"
-#include "ui/ui_controller.h"
+#include "ui/navigation.h"
+#include "ui/page_manager.h"
+#include "ui/ui_game_over.h"
+#include "ui/ui_menu.h"
+#include "ui/ui_purchase.h"
 
 using namespace eng;
 
@@ -24,11 +30,13 @@ void CoinMessage(int amount) {
     p->Open("", std::to_string(amount) + " COINS!", "OK", false, [](bool) {});
 }
 
-// Whether the game-over screen is up (the coin video's report names where it was taken).
-bool GameOverShown() {
+GameController* Game() {
   Controller* c = Controller::self.get();
-  UIController* ui = c ? c->uiController.get() : nullptr;
-  return ui && ui->gameOver && ui->gameOver->activeInHierarchy();
+  return c ? c->gameController.get() : nullptr;
+}
+
+void Load(int scene) {
+  if (Navigation* nav = Navigation::Instance.get()) nav->LoadScene(scene, true, 0.0f);
 }
 
 }  // namespace
@@ -37,6 +45,69 @@ void UIButton::ClickSound() {
   SoundManager* s = SoundManager::Instance.get();
   SoundManager::PlaySound(s ? s->button.get() : nullptr);
 }
+
+void UIButton::Back() {
+  if (Navigation* nav = Navigation::Instance.get()) nav->Back();
+}
+
+void UIButton::CloseSettingsButton() {
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->CloseSettingsButton();
+}
+
+void UIButton::Home() { Load(0); }
+
+void UIButton::Play() {
+  if (GlobalData::isInGamePlay || GlobalData::isGameOver || UIPurchase::Instance) return;
+  ClickSound();
+  SoundManager::HapticLight();
+  if (GameController* g = Game()) g->DoPlay();
+}
+
+void UIButton::Purchase() {
+  GlobalData::isInPurchasePage = true;
+  if (UI* pages = UI::Instance.get()) pages->Show(pages->purchasePrefab, true, true);
+}
+
+void UIButton::Revive() {
+  if (GameController* g = Game()) g->DoRevive();
+}
+
+void UIButton::Replay() {
+  if (GameController* g = Game()) g->DoReplay();
+}
+
+void UIButton::Settings() {
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->OpenSettingsButton();
+  ClickSound();
+}
+
+void UIButton::ShowHome() {
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->ShowHome();
+}
+
+void UIButton::GoToStandScene() { Load(2); }
+
+void UIButton::ToggleSound() {
+  static const std::function<void(bool)> toggled = [](bool state) {
+    ClickSound();  // heard only when sound has just come on
+    UISound::UpdateSoundIcon(state);
+  };
+  if (SoundManager* s = SoundManager::Instance.get()) s->ToggleSound(toggled);
+}
+
+void UIButton::OpenShop() {
+  ClickSound();
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->OpenShop();
+}
+
+void UIButton::CloseShop() {
+  ClickSound();
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->CloseShop();
+}
+
+void UIButton::GiveTestCurrency() { StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, kTestCoins); }
+
+void UIButton::GoToWorkShop() { Load(1); }
 
 void UIButton::Achievements() {
   ClickSound();
@@ -72,7 +143,7 @@ void UIButton::Rate() {
   AnalyticsService::Report("rate_clicked");
   ClickSound();
   RateService::SetFlagToRate();
-  // The menu hides its rate button here once the screens exist (UIMenu::HideRateButton).
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->HideRateButton();
   RateService::RateAction();
 }
 
@@ -96,8 +167,8 @@ void UIButton::WatchAd() {
     if (rewarded) CoinMessage(kVideoCoins);
   };
   if (AdService* ads = AdService::Instance.get()) ads->ShowVideoAd(reward);
-  AnalyticsService::Report(GameOverShown() ? "coin_video_taken_from_gameover"
-                                           : "coin_video_offered_from_purchase_page");
+  AnalyticsService::Report(UIGameOver::Instance ? "coin_video_taken_from_gameover"
+                                                : "coin_video_offered_from_purchase_page");
 }
 
 void UIButton::GiveCoin() { CoinMessage(kGiveCoins); }

@@ -1,8 +1,12 @@
 #include "upgrades/camera_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/constants.h"
 #include "core/controller.h"
 #include "mine/player_controller.h"
+#include "mine/player_view.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "upgrades/upgrade_controller.h"
@@ -29,7 +33,27 @@ void CameraController::LateUpdate() {
   Vec3 p = pc->selfPlayer->transform().position();
   float target = p.x > kRightThreshold ? maxOffset : 0.0f;
   offset.x += (target - offset.x) * Clamp01(Time::deltaTime() / kOffsetEasing);
-  mainCamParent->transform().SetPosition(p + offset);
+  Vec3 at = p + offset;
+  at.x = KeepInView(at.x, p, pc->selfPlayer->locationInfo == LocationInfo::Top);
+  mainCamParent->transform().SetPosition(at);
+}
+
+float CameraController::KeepInView(float x, const Vec3& miner, bool top) {
+  const Vec2 keep = top ? topKeepInView : shaftKeepInView;
+  if (!mainCamera || keep.x > keep.y || Screen::height() <= 0) return x;
+  // Half the view's width where the floors are, as the camera stands now.
+  const float depth = std::abs(mainCamera->transform().position().z - miner.z);
+  const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+  const float half = depth * std::tan(0.5f * mainCamera->fieldOfView * kDeg2Rad) * aspect;
+  Vec2 want(keep.y - half + keepMargin, keep.x + half - keepMargin);
+  if (want.x > want.y) want = Vec2(0.5f * (want.x + want.y));  // too narrow: centre the span
+  // The range moves smoothly when the location changes; within one it stays put.
+  if (!boundsSet_) bounds_ = want, boundsSet_ = true;
+  bounds_ += (want - bounds_) * Clamp01(Time::deltaTime() / kFieldOfViewEasing);
+  x = std::clamp(x, bounds_.x, bounds_.y);
+  // The miner never leaves the picture, nor the gauge and the pop-ups beside him.
+  const float reach = std::max(half - kMinerRoom, 0.0f);
+  return std::clamp(x, miner.x - reach, miner.x + reach);
 }
 
 void CameraController::OnDisable() {

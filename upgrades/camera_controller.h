@@ -25,10 +25,18 @@ class CameraController : public eng::Component {
   bool isShowingLiftDemonstration = false;
   eng::Vec3 offset{0.0f, 2.0f, -9.0f};
   float maxOffset = 2.0f;
+  // What the framing keeps in sight where the screen is wide enough, as long as the miner stays
+  // in sight: a span of world x at the surface and one in the shafts (from > to: nothing), with
+  // `keepMargin` world units between it and the view's edges.
+  eng::Vec2 topKeepInView{0.0f, -1.0f};
+  eng::Vec2 shaftKeepInView{0.0f, -1.0f};
+  float keepMargin = 0.4f;
 
   static constexpr float kRightThreshold = 2.5f;
   static constexpr float kOffsetEasing = 0.8f;
   static constexpr float kFieldOfViewEasing = 0.3f;
+  // World units kept in sight on either side of the miner: his gauge and its pop-ups.
+  static constexpr float kMinerRoom = 1.65f;
 
   // The lift upgrade demonstration, seconds: the flight there and back, and the two waits.
   static constexpr float kDemonstrationFlight = 0.5f;
@@ -48,7 +56,11 @@ class CameraController : public eng::Component {
 
  private:
   eng::Routine FieldViewRoutine(float fv, float wait);
+  // The follow node's x after keeping the location's span and the miner in sight.
+  float KeepInView(float x, const eng::Vec3& miner, bool top);
   eng::RoutineHandle fieldView_;
+  eng::Vec2 bounds_{0.0f};  // the camera x range that shows the span, eased between locations
+  bool boundsSet_ = false;
 };
 
 }  // namespace Cam

@@ -28,6 +28,15 @@ GameObject* TutorialController::Step(int cycle, int index) const {
   return list[static_cast<size_t>(index)].get();
 }
 
+bool TutorialController::AnyHintShown() const {
+  for (auto& c : cycles) {
+    if (!c) continue;
+    for (auto& o : c->tutorialIndicatorList)
+      if (o && o->activeSelf()) return true;
+  }
+  return false;
+}
+
 void TutorialController::HideAll() {
   for (auto& c : cycles) {
     if (!c) continue;

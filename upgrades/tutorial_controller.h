@@ -32,6 +32,8 @@ class TutorialController : public eng::Component {
   void FinishCurrentCycle(int cycleIndex, int checkTutorialIndex);
   static int GetTutorialCycleIndex();
   void Show();
+  // Whether a hint of any cycle shows now (other hints wait, so the player sees one at a time).
+  bool AnyHintShown() const;
   // Some step's hint is up (also the last step of a finished cycle, until it is walked into).
   bool IsShowingHint() const;
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/session.h"
+#include "audio/sound_manager.h"
 #include "core/constants.h"
 #include "core/currency_controller.h"
 #include "core/store_manager.h"
@@ -18,10 +19,36 @@
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "ui/modal_layers.h"
+#include "ui/navigation.h"
+#include "ui/page_manager.h"
+#include "ui/score_manager.h"
+#include "ui/ui_controller.h"
 #include "upgrades/tutorial_controller.h"
 #include "upgrades/upgrade_controller.h"
 
 namespace sim {
+
+std::string ShownScreen() {
+  switch (eng::SceneManager::activeSceneIndex()) {
+    case 1:
+      return "workshop";
+    case 2:
+      return "showcase";
+    default:
+      break;
+  }
+  if (UI* pages = UI::Instance.get())
+    if (pages->purchasePrefab && pages->currentPageName() == pages->purchasePrefab.name())
+      return "shop";
+  Controller* c = mine::Locator();
+  UIController* ui = c ? c->uiController.get() : nullptr;
+  if (!ui) return "";
+  auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+  if (shown(ui->gameOver)) return "gameover";
+  if (shown(ui->gamePlay)) return "play";
+  if (shown(ui->menu)) return "menu";
+  return "";
+}
 
 Report Collect(const Session& session) {
   Report r;
@@ -67,6 +94,11 @@ Report Collect(const Session& session) {
   r.lift = Keys::ItemInUse(Keys::Lift);
   r.buttons = ClickableButtons();
   r.popup = ModalLayers::Top();
+  r.screen = ShownScreen();
+  r.loading = Navigation::Instance && Navigation::Instance->isLoading();
+  r.score = ScoreManager::score;
+  r.bestScore = ScoreManager::GetBestScore();
+  r.sound = SoundManager::isSound;
   r.cpu = session.frameCosts().Summary();
   return r;
 }
@@ -131,6 +163,11 @@ std::string ToJson(const Report& r) {
   j["workerLevels"] = r.workerLevels;
   j["items"] = {{"axe", r.axe}, {"bag", r.bag}, {"lift", r.lift}};
   j["popup"] = r.popup.empty() ? json(nullptr) : json(r.popup);
+  j["screen"] = r.screen;
+  j["loading"] = r.loading;
+  j["score"] = r.score;
+  j["bestScore"] = r.bestScore;
+  j["sound"] = r.sound;
   json buttons = json::array();
   for (const ScreenButton& b : r.buttons)
     buttons.push_back({{"name", b.name},

@@ -61,6 +61,11 @@ struct Report {
   std::string axe, bag, lift;         // the items in use
   std::vector<ScreenButton> buttons;  // what a tap can press now
   std::string popup;                  // the modal layer in front, "" when none
+  // "menu", "play", "gameover", "shop" (the shop page), "workshop" or "showcase" (scenes 1, 2).
+  std::string screen;
+  bool loading = false;  // the navigator's overlay is fading a scene change
+  int score = 0, bestScore = 0;
+  bool sound = true;  // the sound switch
   FrameCost cpu;
   std::vector<TimelinePoint> timeline;  // every simulated minute, filled in by the program
   // The store before the scene loaded and after the run: a restart starts where the last run
@@ -68,6 +73,8 @@ struct Report {
   StoredProgress storedAtStart, storedAtEnd;
 };
 
+// What the player is looking at now (see Report::screen); "" before a scene is loaded.
+std::string ShownScreen();
 // The timeline's entry for the moment `report` describes.
 TimelinePoint PointOf(const Report& report);
 

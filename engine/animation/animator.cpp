@@ -53,6 +53,15 @@ int AnimatorController::AddParameter(AnimatorParameter p) {
   int existing = FindParameter(p.nameHash);
   if (existing >= 0) return existing;
   parameters_.push_back(std::move(p));
+  // At most half full, so every search ends at an empty slot.
+  size_t size = 8;
+  while (size < 2 * parameters_.size()) size *= 2;
+  byHash_.assign(size, -1);
+  for (size_t i = 0; i < parameters_.size(); ++i) {
+    size_t k = static_cast<uint32_t>(parameters_[i].nameHash) & (size - 1);
+    while (byHash_[k] >= 0) k = (k + 1) & (size - 1);
+    byHash_[k] = static_cast<int>(i);
+  }
   return static_cast<int>(parameters_.size()) - 1;
 }
 
@@ -144,12 +153,6 @@ void AnimatorController::SetDefaultState(int s) {
   defaultState_ = s;
 }
 
-int AnimatorController::FindParameter(int32_t h) const {
-  for (size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].nameHash == h) return static_cast<int>(i);
-  return -1;
-}
-
 int AnimatorController::FindState(int32_t h) const {
   for (size_t i = 0; i < states_.size(); ++i)
     if (states_[i].nameHash == h) return static_cast<int>(i);
@@ -198,6 +201,7 @@ void WarnOnce(const AnimatorController* c, int32_t id, const char* what) {
 Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+  poseAt_.stale = false;  // noted against the old controller; replaced below
   controller_ = std::move(c);
   if (controller_) {
     std::string why = controller_->Validate();
@@ -210,6 +214,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
 }
 
 void Animator::ResetParameters() {
+  Changed();
   values_.clear();
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->parameters()) {
@@ -221,30 +226,41 @@ void Animator::ResetParameters() {
   }
 }
 
-int Animator::Param(int32_t id, AnimatorParameterType type, const char* what) const {
-  if (!controller_) return -1;
-  int i = controller_->FindParameter(id);
-  if (i < 0 || controller_->parameters()[static_cast<size_t>(i)].type != type) {
-    WarnOnce(controller_.get(), id, what);
-    return -1;
-  }
-  return i;
+void Animator::WrongParameter(int32_t id, const char* what) const {
+  WarnOnce(controller_.get(), id, what);
 }
 
+namespace {
+// Writes `v` into `slot`; true when that changed its value (a condition could read otherwise).
+template <class T>
+bool Store(T& slot, T v) {
+  const bool changed = !(slot == v);
+  slot = v;
+  return changed;
+}
+}  // namespace
+
 void Animator::SetFloat(int32_t id, float v) {
-  if (int i = Param(id, AnimatorParameterType::Float, "float"); i >= 0) values_[i].f = v;
+  if (int i = Param(id, AnimatorParameterType::Float, "float"); i >= 0 && Store(values_[i].f, v))
+    Changed();
 }
 void Animator::SetInteger(int32_t id, int v) {
-  if (int i = Param(id, AnimatorParameterType::Int, "int"); i >= 0) values_[i].i = v;
+  if (int i = Param(id, AnimatorParameterType::Int, "int"); i >= 0 && Store(values_[i].i, v))
+    Changed();
 }
 void Animator::SetBool(int32_t id, bool v) {
-  if (int i = Param(id, AnimatorParameterType::Bool, "bool"); i >= 0) values_[i].b = v;
+  if (int i = Param(id, AnimatorParameterType::Bool, "bool"); i >= 0 && Store(values_[i].b, v))
+    Changed();
 }
 void Animator::SetTrigger(int32_t id) {
-  if (int i = Param(id, AnimatorParameterType::Trigger, "trigger"); i >= 0) values_[i].b = true;
+  if (int i = Param(id, AnimatorParameterType::Trigger, "trigger");
+      i >= 0 && Store(values_[i].b, true))
+    Changed();
 }
 void Animator::ResetTrigger(int32_t id) {
-  if (int i = Param(id, AnimatorParameterType::Trigger, "trigger"); i >= 0) values_[i].b = false;
+  if (int i = Param(id, AnimatorParameterType::Trigger, "trigger");
+      i >= 0 && Store(values_[i].b, false))
+    Changed();
 }
 float Animator::GetFloat(int32_t id) const {
   int i = Param(id, AnimatorParameterType::Float, "float");
@@ -256,11 +272,13 @@ int Animator::GetInteger(int32_t id) const {
 }
 bool Animator::GetBool(int32_t id) const {
   if (!controller_) return false;
-  int i = controller_->FindParameter(id);
-  if (i >= 0 && controller_->parameters()[i].type == AnimatorParameterType::Trigger)
-    return values_[i].b;
-  i = Param(id, AnimatorParameterType::Bool, "bool");
-  return i >= 0 ? values_[i].b : false;
+  const int i = controller_->FindParameter(id);
+  const auto type = i >= 0 ? controller_->parameters()[static_cast<size_t>(i)].type
+                           : AnimatorParameterType::Float;
+  if (type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool)
+    return values_[static_cast<size_t>(i)].b;
+  WarnOnce(controller_.get(), id, "bool");
+  return false;
 }
 bool Animator::HasParameter(int32_t id) const {
   return controller_ && controller_->FindParameter(id) >= 0;
@@ -290,8 +308,9 @@ void Animator::CrossFade(std::string_view name, float seconds) {
 }
 
 void Animator::Enter(int s, float normalizedTime, float fade) {
+  Changed();
   if (fade > 0.0f && state_ >= 0) {
-    fadeFrom_ = pose_;
+    fadeFrom_ = pose();
     fade_ = fade;
     fadeElapsed_ = 0.0f;
   } else {
@@ -318,7 +337,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     if (time_ / len < t.exitTime) return false;
   }
   for (const AnimatorCondition& c : t.conditions) {
-    int i = controller_->FindParameter(c.parameter);
+    const int i = controller_->ParameterOf(c);
     if (i < 0) return false;
     const Value& v = values_[static_cast<size_t>(i)];
     const auto type = controller_->parameters()[static_cast<size_t>(i)].type;
@@ -351,9 +370,13 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::CheckTransitions() {
+  // Nothing a condition reads has changed since a check that took nothing: the same answer.
+  if (!recheck_ && !timed_) return false;
   const AnimatorTransition* taken = nullptr;
+  bool timed = false;
   for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
     if (t.destination == state_ && !t.canTransitionToSelf) continue;
+    timed = timed || t.hasExitTime;
     if (Holds(t)) {
       taken = &t;
       break;
@@ -362,15 +385,20 @@ bool Animator::CheckTransitions() {
   if (!taken) {
     for (const AnimatorTransition& t :
          controller_->states()[static_cast<size_t>(state_)].transitions) {
+      timed = timed || t.hasExitTime;
       if (Holds(t)) {
         taken = &t;
         break;
       }
     }
   }
-  if (!taken) return false;
+  if (!taken) {
+    recheck_ = false;
+    timed_ = timed;
+    return false;
+  }
   for (const AnimatorCondition& c : taken->conditions) {
-    int i = controller_->FindParameter(c.parameter);
+    const int i = controller_->ParameterOf(c);
     if (i >= 0 &&
         controller_->parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
       values_[static_cast<size_t>(i)].b = false;
@@ -382,9 +410,7 @@ bool Animator::CheckTransitions() {
 void Animator::Advance(float seconds) {
   if (!controller_ || state_ < 0) return;
   CheckTransitions();
-  // The controller stays alive through the events even if a handler swaps it.
-  std::shared_ptr<const AnimatorController> keep = controller_;
-  const AnimatorState& s = keep->states()[static_cast<size_t>(state_)];
+  const AnimatorState& s = controller_->states()[static_cast<size_t>(state_)];
   const double from = time_;
   time_ += static_cast<double>(seconds) * StateSpeed();
   if (s.motion && !s.motion->loop)
@@ -396,8 +422,11 @@ void Animator::Advance(float seconds) {
   if (s.motion) {
     const uint32_t serial = serial_;
     const bool active = isActiveAndEnabled();
-    std::shared_ptr<const AnimationClip> clip = s.motion;
-    detail::ForEachPassedEvent(*clip, from, time_, [&](const AnimationEvent& e) {
+    // The controller (and with it the clip) stays alive through the events even if a handler
+    // swaps it; kept from the first event on, as most frames pass none.
+    std::shared_ptr<const AnimatorController> keep;
+    detail::ForEachPassedEvent(*s.motion, from, time_, [&](const AnimationEvent& e) {
+      if (!keep) keep = controller_;
       gameObject().SendMessage(e.functionName, e.argument);
       // A handler that changed the state or switched the object off ends this frame's events.
       return serial_ == serial && isActiveAndEnabled() == active;
@@ -409,13 +438,22 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::ComputePose() {
-  if (!controller_ || state_ < 0) {
+  poseAt_ = PoseAt{controller_ ? state_ : -1, time_, fade_, fadeElapsed_, true};
+}
+
+const Pose& Animator::pose() const {
+  if (!poseAt_.stale) return pose_;
+  // What ComputePose noted: fadeFrom_ is only replaced after this has run (Enter asks first).
+  poseAt_.stale = false;
+  const PoseAt& at = poseAt_;
+  if (!controller_ || at.state < 0) {
     pose_ = Pose();
-    return;
+    return pose_;
   }
-  const AnimatorState& s = controller_->states()[static_cast<size_t>(state_)];
-  Pose target = s.motion ? s.motion->SamplePose(detail::ClipTime(*s.motion, time_)) : Pose();
-  pose_ = fade_ > 0.0f ? Pose::Blend(fadeFrom_, target, fadeElapsed_ / fade_) : target;
+  const AnimatorState& s = controller_->states()[static_cast<size_t>(at.state)];
+  Pose target = s.motion ? s.motion->SamplePose(detail::ClipTime(*s.motion, at.time)) : Pose();
+  pose_ = at.fade > 0.0f ? Pose::Blend(fadeFrom_, target, at.fadeElapsed / at.fade) : target;
+  return pose_;
 }
 
 void Animator::ApplyCurves() {
@@ -448,6 +486,7 @@ void Animator::OnEnable() {
   if (!controller_ || controller_->states().empty()) return;
   for (size_t i = 0; i < values_.size(); ++i)
     if (controller_->parameters()[i].type == AnimatorParameterType::Trigger) values_[i].b = false;
+  Changed();
   Enter(controller_->defaultState(), 0.0f, 0.0f);
   ComputePose();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/animation/registry.h"
 #include "platform/render.h"
@@ -167,8 +168,115 @@ std::vector<T*>& ListOf() {
 }
 }  // namespace
 
+// ---- culling groups ---------------------------------------------------------------------------
+
+namespace {
+struct Ungrouped {
+  detail::DrawSet set;
+};
+}  // namespace
+
+const detail::DrawSet& detail::UngroupedDrawSet() { return EngineState<Ungrouped>().set; }
+
+// Joins and leaves the draw sets; a renderer remembers its set and its slot in it.
+struct DrawSetAccess {
+  static std::vector<MeshRenderer*>& List(detail::DrawSet& s, MeshRenderer*) { return s.meshes; }
+  static std::vector<TextMesh*>& List(detail::DrawSet& s, TextMesh*) { return s.texts; }
+
+  // The set of the nearest enabled group on the object or above it, or the ungrouped one.
+  static detail::DrawSet& SetFor(const Component& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      for (const auto& comp : t->gameObject().components()) {
+        const CullingGroup* g = nullptr;
+        if (typeid(*comp) == typeid(CullingGroup))
+          g = static_cast<const CullingGroup*>(comp.get());
+        else if (typeid(*comp) == typeid(CullingMember))
+          g = static_cast<const CullingMember&>(*comp).group.get();
+        if (g && g->registry_ >= 0) return *g->members_;
+      }
+    return EngineState<Ungrouped>().set;
+  }
+
+  template <class T>
+  static void Join(T& r, detail::DrawSet& set) {
+    if (r.set_) return;
+    r.set_ = &set;
+    detail::RegistryAdd(List(set, &r), &r, &T::setSlot_);
+  }
+  template <class T>
+  static void Leave(T& r) {
+    if (!r.set_) return;
+    detail::RegistryRemove(List(*r.set_, &r), &r, &T::setSlot_);
+    r.set_ = nullptr;
+  }
+  // Enabled renderers among `all` leave their set for `to`.
+  template <class T>
+  static void Move(const std::vector<T*>& all, detail::DrawSet& to) {
+    for (T* r : all)
+      if (r->registry_ >= 0) {
+        Leave(*r);
+        Join(*r, to);
+      }
+  }
+  template <class T>
+  static void Rehome(std::vector<T*>& from, detail::DrawSet& to) {
+    auto members = std::move(from);
+    from.clear();
+    for (T* r : members) {
+      r->set_ = nullptr;
+      r->setSlot_ = -1;
+      Join(*r, to);
+    }
+  }
+};
+
+CullingGroup::CullingGroup() : members_(std::make_unique<detail::DrawSet>()) {}
+CullingGroup::~CullingGroup() {
+  Release();
+  detail::RegistryRemove(ListOf<CullingGroup>(), this, &CullingGroup::registry_);
+}
+const std::vector<CullingGroup*>& CullingGroup::All() { return ListOf<CullingGroup>(); }
+void CullingGroup::OnEnable() {
+  detail::RegistryAdd(ListOf<CullingGroup>(), this, &CullingGroup::registry_);
+}
+void CullingGroup::OnDisable() {
+  Release();
+  detail::RegistryRemove(ListOf<CullingGroup>(), this, &CullingGroup::registry_);
+}
+void CullingGroup::Release() {
+  if (!Engine::Exists()) return;
+  detail::DrawSet& none = EngineState<Ungrouped>().set;
+  DrawSetAccess::Rehome(members_->meshes, none);
+  DrawSetAccess::Rehome(members_->texts, none);
+}
+
+void CullingGroup::Adopt(GameObject& root) {
+  CullingMember* link = root.GetComponent<CullingMember>();
+  if (!link) link = &root.AddComponent<CullingMember>();
+  link->group = this;
+  if (registry_ < 0) return;  // members join once this group is enabled and they are
+  DrawSetAccess::Move(root.GetComponentsInChildren<MeshRenderer>(true), *members_);
+  DrawSetAccess::Move(root.GetComponentsInChildren<TextMesh>(true), *members_);
+}
+
+const BoundingBox& CullingGroup::worldBounds() const {
+  const Transform& t = transform();
+  const bool same = worldValid_ && worldVersion_ == t.version() && worldFrom_.min == bounds.min &&
+                    worldFrom_.max == bounds.max;
+  if (!same) {
+    world_ = bounds.Transformed(t.localToWorldMatrix());
+    worldFrom_ = bounds;
+    worldVersion_ = t.version();
+    worldValid_ = true;
+  }
+  return world_;
+}
+
+// ---- renderers ------------------------------------------------------------------------------
+
 MeshRenderer::MeshRenderer() : shared_(std::make_shared<Material>()) {}
 MeshRenderer::~MeshRenderer() {
+  DrawSetAccess::Leave(*this);
   detail::RegistryRemove(ListOf<MeshRenderer>(), this, &MeshRenderer::registry_);
 }
 
@@ -196,8 +304,10 @@ BoundingBox MeshRenderer::worldBounds() const {
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return ListOf<MeshRenderer>(); }
 void MeshRenderer::OnEnable() {
   detail::RegistryAdd(ListOf<MeshRenderer>(), this, &MeshRenderer::registry_);
+  DrawSetAccess::Join(*this, DrawSetAccess::SetFor(*this));
 }
 void MeshRenderer::OnDisable() {
+  DrawSetAccess::Leave(*this);
   detail::RegistryRemove(ListOf<MeshRenderer>(), this, &MeshRenderer::registry_);
 }
 
@@ -248,10 +358,17 @@ void LineRenderer::OnDisable() {
   detail::RegistryRemove(ListOf<LineRenderer>(), this, &LineRenderer::registry_);
 }
 
-TextMesh::~TextMesh() { detail::RegistryRemove(ListOf<TextMesh>(), this, &TextMesh::registry_); }
+TextMesh::~TextMesh() {
+  DrawSetAccess::Leave(*this);
+  detail::RegistryRemove(ListOf<TextMesh>(), this, &TextMesh::registry_);
+}
 const std::vector<TextMesh*>& TextMesh::All() { return ListOf<TextMesh>(); }
-void TextMesh::OnEnable() { detail::RegistryAdd(ListOf<TextMesh>(), this, &TextMesh::registry_); }
+void TextMesh::OnEnable() {
+  detail::RegistryAdd(ListOf<TextMesh>(), this, &TextMesh::registry_);
+  DrawSetAccess::Join(*this, DrawSetAccess::SetFor(*this));
+}
 void TextMesh::OnDisable() {
+  DrawSetAccess::Leave(*this);
   detail::RegistryRemove(ListOf<TextMesh>(), this, &TextMesh::registry_);
 }
 

@@ -4,12 +4,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/context.h"
 #include "platform/log.h"
 
 namespace eng {
 
 namespace {
 AudioSystem* g_system = nullptr;
+
+// The group volumes, kept by the running engine.
+struct GroupVolumes {
+  float volume[AudioSource::kGroups] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+}  // namespace
+
+void AudioSource::SetGroupVolume(int group, float volume) {
+  if (group < 0 || group >= kGroups) return;
+  EngineState<GroupVolumes>().volume[group] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSource::GroupVolume(int group) {
+  if (group < 0 || group >= kGroups) return 1.0f;
+  const GroupVolumes* g = FindEngineState<GroupVolumes>();
+  return g ? g->volume[group] : 1.0f;
 }
 
 // The system's view of a source's private playback state.
@@ -32,7 +49,7 @@ class AudioSourceAccess {
     if (s.voice_ >= 0 && (s.playing_ || s.stopPending_)) {
       Mixer::VoiceUpdate u;
       u.voice = s.voice_;
-      u.gain = s.mute ? 0.0f : std::max(0.0f, s.volume);
+      u.gain = s.mute ? 0.0f : std::max(0.0f, s.volume) * AudioSource::GroupVolume(s.group);
       u.pitch = std::max(0.0f, s.pitch);
       u.loop = s.loop;
       u.paused = s.paused_;

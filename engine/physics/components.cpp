@@ -217,7 +217,7 @@ bool Physics::autoSyncTransforms() { return phys::GetSettings().autoSync; }
 void Physics::SetAutoSyncTransforms(bool on) { phys::GetSettings().autoSync = on; }
 
 void Physics::SyncTransforms() {
-  if (auto* w = World()) w->Sync();
+  if (auto* w = World()) w->Sync(true);
 }
 
 }  // namespace eng

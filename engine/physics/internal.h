@@ -135,8 +135,9 @@ struct PhysicsWorld::Impl {
   void RemoveCollider(phys::ColliderRec& rec);
   void RemoveBody(phys::BodyRec& rec);
 
-  // Brings the world up to date with the scene (pending additions, fields, transforms).
-  void Sync();
+  // Brings the world up to date with the scene (pending additions, fields, transforms); the
+  // colliders' own settings only at the frame's first sync, unless `everything`.
+  void Sync(bool everything = false);
   // Before a query: pending additions always; transforms once per frame (or always).
   void PrepareQuery();
   void Step(float dt);

@@ -281,12 +281,20 @@ void PhysicsWorld::Impl::ReadParams(ColliderRec& r) {
   }
 }
 
+namespace {
+// Component by component, as != on the vectors compares (so a NaN always differs); without
+// glm's generic comparison, as every collider is checked on every sync.
+inline bool Differ(const Vec3& a, const Vec3& b) {
+  return (a.x != b.x) | (a.y != b.y) | (a.z != b.z);
+}
+}  // namespace
+
 bool PhysicsWorld::Impl::ParamsChanged(const ColliderRec& r) const {
   const Collider& c = *r.owner;
-  if (c.center != r.center) return true;
+  if (Differ(c.center, r.center)) return true;
   switch (c.shape()) {
     case Collider::Shape::Box:
-      return static_cast<const BoxCollider&>(c).size != r.size;
+      return Differ(static_cast<const BoxCollider&>(c).size, r.size);
     case Collider::Shape::Sphere:
       return static_cast<const SphereCollider&>(c).radius != r.radius;
     case Collider::Shape::Capsule: {
@@ -694,7 +702,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
   PlaceOwnObject(r);
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool everything) {
   ProcessPending();
   const Settings& s = GetSettings();
   if (s.matrixVersion != matrixVersion) {
@@ -709,13 +717,19 @@ void PhysicsWorld::Impl::Sync() {
     world.setGravity(ToBt(gravity));
   }
   for (auto& b : bodies) SyncBody(*b);
+  // Colliders' settings (layer, shape, trigger) are read at the frame's first sync; later ones
+  // in the frame (the step after a ray cast) follow the moved ones only.
+  const bool settings = everything || GetSettings().autoSync || Time::frameCount() != syncedFrame;
   // A collider that turned into (or out of) a trigger joins again from scratch.
   std::vector<Collider*> rejoin;
   for (auto& r : colliders) {
-    if (r->owner->isTrigger != r->trigger)
+    if (!settings) {
+      if (r->owner->transform().version() != r->version) SyncCollider(*r);
+    } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
-    else
+    } else {
       SyncCollider(*r);
+    }
   }
   for (Collider* c : rejoin) {
     RemoveCollider(*PhysicsAccess::Rec(*c));

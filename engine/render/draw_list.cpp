@@ -2,6 +2,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -53,9 +54,11 @@ DrawList::~DrawList() {
 
 void DrawList::Clear() {
   opaque_.clear();
+  batches_.clear();
   transparent_.clear();
   transparentInstances_.clear();
   scratch_.clear();
+  decals_.clear();
   ordered_.clear();
   instances_.clear();
   order_ = 0;
@@ -87,7 +90,12 @@ void DrawList::AddMesh(const GpuMesh* mesh, const Mat4& model, const Color& colo
   if (pass != MeshPass::Transparent) {
     uint64_t key = (uint64_t{pass == MeshPass::Unlit} << kPassShift) | (mirrored ? kMirrorBit : 0) |
                    (uint64_t{mesh->id} << 32) | order_++;
-    opaque_.push_back(MeshItem{key, mesh, in});
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                            glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    const float nearest =
+        Depth(Vec3(model * Vec4(mesh->boundsCenter, 1.0f))) - mesh->boundsRadius * scale;
+    opaque_.push_back(MeshItem{key, mesh, in, nearest});
     return;
   }
   Vec3 center = Vec3(model * Vec4(mesh->boundsCenter, 1.0f));
@@ -111,6 +119,12 @@ void DrawList::EndQuads(const Vec3& center, bool transparent, int sortingOrder) 
                                          static_cast<uint32_t>(count), false});
 }
 
+void DrawList::EndDecals() {
+  decals_.insert(decals_.end(), scratch_.begin() + static_cast<ptrdiff_t>(quadStart_),
+                 scratch_.end());
+  scratch_.resize(quadStart_);
+}
+
 void DrawList::Prepare() {
   // Order everything first so each buffer is uploaded once.
   std::sort(opaque_.begin(), opaque_.end(),
@@ -122,8 +136,28 @@ void DrawList::Prepare() {
               return a.order < b.order;
             });
   instances_.reserve(opaque_.size() + transparentInstances_.size());
-  for (const MeshItem& m : opaque_) instances_.push_back(m.instance);
+  batches_.clear();
+  for (size_t start = 0, i = 1; i <= opaque_.size(); ++i) {
+    if (i < opaque_.size() && (opaque_[i].key >> 32) == (opaque_[start].key >> 32)) continue;
+    float nearest = opaque_[start].nearest;
+    for (size_t k = start + 1; k < i; ++k) nearest = std::min(nearest, opaque_[k].nearest);
+    const uint64_t group = opaque_[start].key;
+    batches_.push_back(OpaqueBatch{opaque_[start].mesh, start, i - start,
+                                   ((group >> kPassShift) & 1) != 0, (group & kMirrorBit) != 0,
+                                   nearest});
+    start = i;
+  }
+  std::stable_sort(
+      batches_.begin(), batches_.end(),
+      [](const OpaqueBatch& a, const OpaqueBatch& b) { return a.nearest < b.nearest; });
+  for (OpaqueBatch& b : batches_) {
+    const size_t first = instances_.size();
+    for (size_t k = b.first; k < b.first + b.count; ++k) instances_.push_back(opaque_[k].instance);
+    b.first = first;
+  }
   opaqueQuads_ = ordered_.size();
+  ordered_.insert(ordered_.end(), decals_.begin(), decals_.end());
+  decalQuads_ = decals_.size();
   runs_.clear();
   for (const TransparentItem& t : transparent_) {
     size_t first = t.mesh ? instances_.size() : ordered_.size();
@@ -172,16 +206,12 @@ void DrawList::Submit(const Programs& programs, PassCounters& counters) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (!opaque_.empty()) {
+  if (!batches_.empty()) {
     use(programs.lit);
-    size_t start = 0;
-    for (size_t i = 1; i <= opaque_.size(); ++i) {
-      const uint64_t group = opaque_[start].key >> 32;
-      if (i < opaque_.size() && (opaque_[i].key >> 32) == group) continue;
-      cull(true, (opaque_[start].key & kMirrorBit) != 0);
-      glUniform1f(programs.litUnlit, (group >> (kPassShift - 32)) ? 1.0f : 0.0f);
-      DrawInstanced(opaque_[start].mesh, start, i - start, counters);
-      start = i;
+    for (const OpaqueBatch& b : batches_) {
+      cull(true, b.mirrored);
+      glUniform1f(programs.litUnlit, b.unlit ? 1.0f : 0.0f);
+      DrawInstanced(b.mesh, b.first, b.count, counters);
     }
     glUniform1f(programs.litUnlit, 0.0f);
   }
@@ -189,6 +219,16 @@ void DrawList::Submit(const Programs& programs, PassCounters& counters) {
     use(programs.quad);
     cull(false, false);
     DrawQuads(0, opaqueQuads_, counters);
+  }
+  if (decalQuads_) {
+    use(programs.quad);
+    cull(false, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawQuads(opaqueQuads_, decalQuads_, counters);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
 
   // Transparent, back to front.

@@ -1,6 +1,7 @@
 // One frame's 3-D work, gathered from the scene and then drawn in two passes: opaque meshes
-// instanced by mesh, opaque quads in one call; then everything transparent back to front, with
-// neighbouring items of the same mesh, or neighbouring quads, merged into one call.
+// instanced by mesh (the batches nearest first), opaque quads in one call, decals blended over them
+// in one call; then everything transparent back to front, with neighbouring items of the same mesh,
+// or neighbouring quads, merged into one call.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,15 @@
 
 namespace eng::render {
 
-enum QuadMode : uint8_t { kQuadPlain = 0, kQuadSprite = 1, kQuadGlyph = 2, kQuadDot = 3 };
+// kQuadFlatSprite: a sprite seen at a grazing angle (a decal on the floor), sampled at the level
+// of its footprint's shorter side so it keeps its colour instead of fading into the atlas.
+enum QuadMode : uint8_t {
+  kQuadPlain = 0,
+  kQuadSprite = 1,
+  kQuadGlyph = 2,
+  kQuadDot = 3,
+  kQuadFlatSprite = 4
+};
 
 struct QuadVertex {
   Vec3 position;
@@ -67,6 +76,8 @@ class DrawList {
   std::vector<QuadVertex>& quads() { return scratch_; }
   void BeginQuads() { quadStart_ = scratch_.size(); }
   void EndQuads(const Vec3& center, bool transparent, int sortingOrder = 0);
+  // Ends quads that blend onto the opaque pass in one call, in the order added.
+  void EndDecals();
 
   size_t opaqueMeshes() const { return opaque_.size(); }
   bool empty() const { return opaque_.empty() && transparent_.empty() && ordered_.empty(); }
@@ -91,7 +102,17 @@ class DrawList {
     uint64_t key;  // pass, mirroring, mesh id, then insertion order
     const GpuMesh* mesh;
     Instance instance;
+    float nearest;  // view depth of the nearest point of its bounding sphere
   };
+  // One instanced draw of the opaque pass. Batches go nearest first, so the rasteriser can skip
+  // what they hide instead of shading it over and over.
+  struct OpaqueBatch {
+    const GpuMesh* mesh;
+    size_t first, count;  // instances
+    bool unlit, mirrored;
+    float nearest;
+  };
+  std::vector<OpaqueBatch> batches_;
   struct TransparentItem {
     float depth;
     int sortingOrder;
@@ -112,6 +133,7 @@ class DrawList {
   std::vector<Instance> transparentInstances_;
   std::vector<TransparentItem> transparent_;
   std::vector<QuadVertex> scratch_;  // transparent quad vertices as gathered
+  std::vector<QuadVertex> decals_;   // decal vertices as gathered
   std::vector<QuadVertex> ordered_;  // what goes to the GPU: opaque quads, then back to front
   std::vector<Instance> instances_;  // what goes to the GPU, in draw order
   struct TransparentRun {
@@ -121,6 +143,7 @@ class DrawList {
   };
   std::vector<TransparentRun> runs_;
   size_t opaqueQuads_ = 0;
+  size_t decalQuads_ = 0;
   size_t quadStart_ = 0;
   uint32_t order_ = 0;
   StreamBuffer instanceBuffer_;

@@ -42,6 +42,16 @@ struct Renderer::Impl {
   int width = 1;
   int height = 1;
 
+  // The scene's own framebuffer for a render scale below 1: colour as a texture, depth.
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+  StreamBuffer sceneQuadBuffer;
+  GLuint sceneQuadVao = 0;
+  // Binds the scene framebuffer at w x h, making it when missing or of another size.
+  void BindSceneTarget(int w, int h);
+  // Draws the scene framebuffer's picture over the whole frame.
+  void DrawSceneTarget(PassCounters& counters);
+
   void SetLitUniforms(const Mat4& viewProj, const Vec3& cameraPos);
   void SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos, bool fog);
   void DrawOverlay(const FrameStats& stats, PassCounters& counters);
@@ -82,6 +92,51 @@ void Renderer::Impl::ResolveInto(int w, int h) {
 namespace {
 Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
 }  // namespace
+
+void Renderer::Impl::BindSceneTarget(int w, int h) {
+  if (!sceneFbo) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenTextures(1, &sceneColor);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  if (w != sceneWidth || h != sceneHeight) {
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              sceneDepth);
+    sceneWidth = w, sceneHeight = h;
+    textures.Bind();  // the atlas back on unit 0
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+void Renderer::Impl::DrawSceneTarget(PassCounters& counters) {
+  // Two triangles over the frame in clip space, sampling the scene's picture as a sprite would.
+  std::vector<QuadVertex> q;
+  PushQuad(q, Vec3(-1, -1, 0), Vec3(1, -1, 0), Vec3(1, 1, 0), Vec3(-1, 1, 0), Vec2(0.0f),
+           Vec2(1.0f), Color(1.0f), kQuadSprite);
+  sceneQuadBuffer.Upload(q.data(), q.size() * sizeof(QuadVertex));
+  if (!sceneQuadVao) sceneQuadVao = MakeQuadVao(sceneQuadBuffer.id());
+  const Mat4 identity(1.0f);
+  SetQuadUniforms(identity, Vec3(0.0f), false);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(sceneQuadVao);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(q.size()));
+  glBindVertexArray(0);
+  ++counters.drawCalls;
+  textures.Bind();
+}
 
 namespace {
 // Fog uniforms shared by both programs; `on` false switches both kinds off (canvases).
@@ -129,6 +184,10 @@ Renderer::~Renderer() {
   if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
   if (impl_->resolveFbo) glDeleteFramebuffers(1, &impl_->resolveFbo);
   if (impl_->resolveColor) glDeleteRenderbuffers(1, &impl_->resolveColor);
+  if (impl_->sceneFbo) glDeleteFramebuffers(1, &impl_->sceneFbo);
+  if (impl_->sceneColor) glDeleteTextures(1, &impl_->sceneColor);
+  if (impl_->sceneDepth) glDeleteRenderbuffers(1, &impl_->sceneDepth);
+  if (impl_->sceneQuadVao) glDeleteVertexArrays(1, &impl_->sceneQuadVao);
 }
 
 std::unique_ptr<Renderer> Renderer::Create() {
@@ -192,7 +251,12 @@ void Renderer::DrawFrame(int width, int height) {
 
   m.textures.Refresh();
   m.textures.Bind();
-  glViewport(0, 0, m.width, m.height);
+  const float scale = std::clamp(renderScale, 0.25f, 1.0f);
+  const bool scaled = scale < 0.999f;
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.width) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.height) * scale)));
+  if (scaled) m.BindSceneTarget(sw, sh);
+  glViewport(0, 0, scaled ? sw : m.width, scaled ? sh : m.height);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   const Color clear = cam ? cam->backgroundColor : Camera().backgroundColor;
@@ -204,6 +268,20 @@ void Renderer::DrawFrame(int width, int height) {
     m.SetQuadUniforms(viewProj, cameraPos, true);
     m.list.Submit(DrawList::Programs{m.lit.id(), m.lit.Uniform(kUniformUnlit), m.quad.id()},
                   counters);
+  }
+  if (scaled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m.width, m.height);
+    // A plain window takes a filtered copy; a multisampled one cannot, and gets a drawn quad.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples == 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    } else {
+      m.DrawSceneTarget(counters);
+    }
   }
 
   // Canvases and the overlay: pixels, bottom-left origin.

@@ -36,6 +36,10 @@ class Renderer {
 
   // The statistics overlay (frame time, draw calls, objects), toggled with F3 by the frame loop.
   bool showStats = false;
+  // The 3-D scene is drawn at this share of the frame's width and height (0.25 .. 1) and scaled
+  // up, the canvases at full size on top: fewer pixels to fill where filling is what costs (a
+  // software rasteriser, a large screen). 1 draws straight into the frame.
+  float renderScale = 1.0f;
 
   // Extra 3-D work added after the scene's renderers each frame (debug drawing, tools).
   using GatherHook = std::function<void(DrawList&, MeshCache&)>;

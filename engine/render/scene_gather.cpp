@@ -31,6 +31,16 @@ struct Frustum {
       if (glm::dot(Vec3(p), c) + p.w < -r) return false;
     return true;
   }
+  // False when the box lies wholly outside one plane.
+  bool Sees(const BoundingBox& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const Vec3 far(n.x >= 0.0f ? b.max.x : b.min.x, n.y >= 0.0f ? b.max.y : b.min.y,
+                     n.z >= 0.0f ? b.max.z : b.min.z);
+      if (glm::dot(n, far) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
 };
 
 float MaxScale(const Mat4& m) {
@@ -98,11 +108,19 @@ void SceneGather::AddText(DrawList& list, const TextMesh& text, const Vec3& camR
   }
   list.BeginQuads();
   auto& out = list.quads();
-  for (const GlyphQuad& g : layout_.quads) {
-    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
-    PushQuad(out, at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y),
-             at(g.min.x, g.max.y), g.uvMin, g.uvMax, text.color, kQuadGlyph);
+  auto glyphs = [&](const Vec2& o, const Color& c) {
+    for (const GlyphQuad& g : layout_.quads) {
+      auto at = [&](float x, float y) { return Vec3(m * Vec4(x + o.x, y + o.y, 0.0f, 1.0f)); };
+      PushQuad(out, at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y),
+               at(g.min.x, g.max.y), g.uvMin, g.uvMax, c, kQuadGlyph);
+    }
+  };
+  if (text.outlineWidth > 0.0f) {
+    Color rim = text.outlineColor;
+    rim.w *= text.color.w;
+    for (const Vec2& d : kOutlineOffsets) glyphs(d * text.outlineWidth, rim);
   }
+  glyphs(Vec2(0.0f), text.color);
   list.EndQuads(t.position(), true, text.sortingOrder);
 }
 
@@ -117,21 +135,47 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
   const auto drawn = [&camera](const Component& c) {
     return camera.DrawsLayer(c.gameObject().layer());
   };
-  for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (!r->mesh || r->mesh->indices().empty() || !drawn(*r)) continue;
-    const Material& mat = *r->sharedMaterial();
-    if (mat.shader == Shader::Transparent && mat.color.w <= 0.0f) continue;
-    const GpuMesh* g = meshes.Get(r->mesh, &Describe);
-    const Mat4 model = r->transform().localToWorldMatrix();
-    const Vec3 center = Vec3(model * Vec4(g->boundsCenter, 1.0f));
-    if (!frustum.Sees(center, g->boundsRadius * MaxScale(model))) continue;
-    const MeshPass pass = mat.shader == Shader::Transparent ? MeshPass::Transparent
-                          : mat.shader == Shader::Unlit     ? MeshPass::Unlit
-                                                            : MeshPass::Opaque;
-    Color c = mat.color;
-    if (pass != MeshPass::Transparent) c.w = 1.0f;
-    list.AddMesh(g, model, c, pass);
-    ++objects;
+  // Meshes: world matrix and bounding sphere kept while the transform and mesh stay.
+  auto addMeshes = [&](const std::vector<MeshRenderer*>& renderers) {
+    for (const MeshRenderer* r : renderers) {
+      if (!r->mesh || r->mesh->indices().empty() || !drawn(*r)) continue;
+      const Material& mat = *r->sharedMaterial();
+      if (mat.shader == Shader::Transparent && mat.color.w <= 0.0f) continue;
+      const GpuMesh* g = meshes.Get(r->mesh, &Describe);
+      detail::DrawCache& cache = r->drawCache;
+      const Transform& t = r->transform();
+      if (!cache.valid || cache.version != t.version() || cache.mesh != g) {
+        cache.world = t.localToWorldMatrix();
+        cache.center = Vec3(cache.world * Vec4(g->boundsCenter, 1.0f));
+        cache.radius = g->boundsRadius * MaxScale(cache.world);
+        cache.version = t.version();
+        cache.mesh = g;
+        cache.valid = true;
+      }
+      if (!frustum.Sees(cache.center, cache.radius)) continue;
+      const MeshPass pass = mat.shader == Shader::Transparent ? MeshPass::Transparent
+                            : mat.shader == Shader::Unlit     ? MeshPass::Unlit
+                                                              : MeshPass::Opaque;
+      Color c = mat.color;
+      if (pass != MeshPass::Transparent) c.w = 1.0f;
+      list.AddMesh(g, cache.world, c, pass);
+      ++objects;
+    }
+  };
+  auto addTexts = [&](const std::vector<TextMesh*>& texts) {
+    for (const TextMesh* t : texts) {
+      if (!drawn(*t)) continue;
+      AddText(list, *t, camRight, camUp);
+      ++objects;
+    }
+  };
+  const detail::DrawSet& ungrouped = detail::UngroupedDrawSet();
+  addMeshes(ungrouped.meshes);
+  // A group out of view is passed over whole.
+  for (const CullingGroup* group : CullingGroup::All()) {
+    if (!frustum.Sees(group->worldBounds())) continue;
+    addMeshes(group->members().meshes);
+    addTexts(group->members().texts);
   }
 
   for (const SpriteRenderer* s : SpriteRenderer::All()) {
@@ -154,8 +198,11 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
     if (s->flipY) std::swap(uvMin.y, uvMax.y);
     list.BeginQuads();
     PushQuad(list.quads(), p - right - up, p + right - up, p + right + up, p - right + up, uvMin,
-             uvMax, s->color, s->sprite ? kQuadSprite : kQuadPlain);
-    list.EndQuads(p, true, s->sortingOrder);
+             uvMax, s->color, !s->sprite ? kQuadPlain : (s->decal ? kQuadFlatSprite : kQuadSprite));
+    if (s->decal)
+      list.EndDecals();
+    else
+      list.EndQuads(p, true, s->sortingOrder);
     ++objects;
   }
 
@@ -182,11 +229,7 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
     ++objects;
   }
 
-  for (const TextMesh* t : TextMesh::All()) {
-    if (!drawn(*t)) continue;
-    AddText(list, *t, camRight, camUp);
-    ++objects;
-  }
+  addTexts(ungrouped.texts);
 
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     const auto& particles = ps->particles();

@@ -94,7 +94,11 @@ uniform vec3 uHeightFogColor;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-  if (vMode > 2.5) {
+  if (vMode > 3.5) {
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    vec2 g = dot(dx, dx) < dot(dy, dy) ? dx : dy;
+    c *= textureGrad(uAtlas, vUv, g, g);
+  } else if (vMode > 2.5) {
     float d = length(vUv * 2.0 - 1.0);
     c.a *= 1.0 - smoothstep(0.55, 1.0, d);
   } else if (vMode > 1.5) {

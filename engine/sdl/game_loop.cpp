@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #endif
 
+#include <time.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_gamepad.h"
 #include "engine/sdl/sdl_input.h"
 #include "platform/app.h"
 #include "platform/camera.h"
@@ -102,7 +105,11 @@ const char* GameLoopOptions::Usage() {
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
-         "  --stats             start with the statistics overlay on (F3 toggles it)\n";
+         "  --stats             start with the statistics overlay on (F3 toggles it)\n"
+         "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
+         "                      scale it up, the interface at full size (faster on CPUs)\n"
+
+         "  --print-first-frame print the monotonic clock in ns once the first frame is shown\n";
 }
 
 bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* error) {
@@ -150,6 +157,13 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.msaaSamples = 0;
     } else if (a == "--stats") {
       showStats = true;
+    } else if (a == "--render-scale") {
+      double s = 0.0;
+      if (!value(v) || !ParseNumber(v, s) || s < 0.25 || s > 1.0)
+        return fail("--render-scale needs a share from 0.25 to 1");
+      renderScale = static_cast<float>(s);
+    } else if (a == "--print-first-frame") {
+      printFirstFrame = true;
     } else {
       rest.push_back(a);
     }
@@ -185,6 +199,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     return kExitFailure;
   }
   renderer->showStats = options.showStats;
+  renderer->renderScale = options.renderScale;
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
@@ -209,6 +224,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     if (EventSystem* es = EventSystem::current()) es->PointerScroll(id, p, wheel);
   };
   InputFeeder feeder(sink);
+  GamepadFeeder pads;
 
   // The game's audio system if it has one, else one of our own; without a device it stays silent.
   std::unique_ptr<AudioSystem> ownAudio;
@@ -216,7 +232,6 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   if (options.audio) {
     audio = AudioSystem::Get();
     if (!audio) audio = (ownAudio = std::make_unique<AudioSystem>(engine)).get();
-    audio->OpenDevice(OpenSdlAudio);
   }
 
   if (options.onStart) options.onStart();
@@ -235,7 +250,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3)
         renderer->showStats = !renderer->showStats;
-      feeder.Handle(e, *window);
+      if (!pads.Handle(e)) feeder.Handle(e, *window);
     }
     window->UpdateDrawableSize();
     if (window->drawableWidth() != Screen::width() || window->drawableHeight() != Screen::height())
@@ -268,6 +283,16 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     engine.Frame(frameSeconds);
     ++frames;
     if (renderModule.visible) window->Swap();
+    // The first frame plays nothing: the device opens once it is on the screen.
+    if (frames == 1 && audio) audio->OpenDevice(OpenSdlAudio);
+    if (frames == 1 && options.onFirstFrame) options.onFirstFrame();
+    if (frames == 1 && options.printFirstFrame) {
+      timespec ts{};
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      std::printf("first-frame-ns %lld\n",
+                  static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+      std::fflush(stdout);
+    }
 
     if (Application::quitRequested()) running = false;
     if (screenshotDone && options.quitAfterScreenshot) running = false;

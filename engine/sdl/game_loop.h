@@ -21,9 +21,15 @@ struct GameLoopOptions {
   std::string screenshotPath;
   double screenshotAfter = 0.0;
   bool quitAfterScreenshot = true;
-  bool audio = true;       // false: no audio device, the mixer runs silently
-  bool showStats = false;  // start with the F3 overlay on
-  int64_t maxFrames = 0;   // stop after this many frames (0: until quit)
+  bool audio = true;         // false: no audio device, the mixer runs silently
+  bool showStats = false;    // start with the F3 overlay on
+  float renderScale = 1.0f;  // the 3-D scene's share of the window's size (Renderer::renderScale)
+  int64_t maxFrames = 0;     // stop after this many frames (0: until quit)
+  // Print the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds) once the first frame has
+  // been handed to the display: another process can time the whole start from it.
+  bool printFirstFrame = false;
+  // Called once the first frame is on the screen: work the first frame does not need.
+  std::function<void()> onFirstFrame;
   // Runs as soon as the window is open, before anything else: a program opens the player's files
   // here, so that a run with no display to show a window on touches none of them. A status other
   // than kExitOk ends the loop with it.
@@ -38,7 +44,7 @@ struct GameLoopOptions {
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
-  //   --no-msaa  --stats
+  //   --no-msaa  --stats  --render-scale S
   // False, with a message in `error`, on a missing or malformed value (another option where a
   // value belongs counts as missing).
   bool ParseArgs(std::vector<std::string>& args, std::string* error);

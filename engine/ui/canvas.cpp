@@ -64,6 +64,14 @@ float Canvas::appliedScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   float rw = std::max(referenceResolution.x, 1.0f), rh = std::max(referenceResolution.y, 1.0f);
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand:
+      return std::max(std::min(w / rw, h / rh), 1e-4f);
+    case ScreenMatchMode::Shrink:
+      return std::max(std::max(w / rw, h / rh), 1e-4f);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   float lw = std::log2(w / rw), lh = std::log2(h / rh);
   return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/context.h"
 #include "engine/ui/internal.h"
 
 namespace eng {
@@ -49,8 +50,11 @@ void SpriteUv(const Sprite* s, Vec2& mn, Vec2& mx) {
     mx = s->uvMax;
     return;
   }
-  // Looked up each time: the atlas belongs to the running engine ("white" is its first sprite).
-  const Sprite* white = Sprites::Get("white");
+  // Looked up once per engine: each engine builds its own atlas.
+  struct White {
+    const Sprite* sprite = Sprites::Get("white");
+  };
+  const Sprite* white = EngineState<White>().sprite;
   if (white) {
     Vec2 c = (white->uvMin + white->uvMax) * 0.5f;
     mn = mx = c;

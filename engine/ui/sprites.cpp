@@ -2,9 +2,11 @@
 // every edge is anti-aliased), the registry by name and PNG output.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "engine/runtime/context.h"
 #include "platform/app.h"
@@ -89,7 +91,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 
 }  // namespace
 
-SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
+SpriteAtlas SpriteAtlasBuilder::Layout(int maxWidth) const {
   const int kPad = 2;
   SpriteAtlas atlas;
   std::vector<size_t> order(entries_.size());
@@ -131,26 +133,9 @@ SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
   int height = pack(width, true);
   atlas.width = width;
   atlas.height = height;
-  atlas.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-  std::vector<Color> px;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    px.assign(static_cast<size_t>(e.w) * e.h, Color(0.0f));
-    if (e.paint) e.paint(e.w, e.h, px);
-    BleedColour(e.w, e.h, px);
     const Place& p = places[i];
-    // Padding repeats the edge pixels so filtering at the sprite's edge stays inside it.
-    for (int yy = -kPad; yy < e.h + kPad; ++yy) {
-      for (int xx = -kPad; xx < e.w + kPad; ++xx) {
-        int sx = std::clamp(xx, 0, e.w - 1), sy = std::clamp(yy, 0, e.h - 1);
-        const Color& c = px[static_cast<size_t>(sy) * e.w + sx];
-        size_t o = (static_cast<size_t>(p.y + yy) * width + (p.x + xx)) * 4;
-        atlas.rgba[o] = ToByte(c.x);
-        atlas.rgba[o + 1] = ToByte(c.y);
-        atlas.rgba[o + 2] = ToByte(c.z);
-        atlas.rgba[o + 3] = ToByte(c.w);
-      }
-    }
     Sprite s;
     s.name = e.name;
     s.size = Vec2(static_cast<float>(e.w), static_cast<float>(e.h));
@@ -159,6 +144,46 @@ SpriteAtlas SpriteAtlasBuilder::Build(int maxWidth) const {
     s.uvMax = Vec2(static_cast<float>(p.x + e.w) / width, static_cast<float>(p.y + e.h) / height);
     atlas.sprites.push_back(std::move(s));
   }
+  return atlas;
+}
+
+SpriteAtlas SpriteAtlasBuilder::Paint(SpriteAtlas atlas, int threads) const {
+  const int kPad = 2;
+  const int width = atlas.width;
+  atlas.rgba.assign(static_cast<size_t>(width) * atlas.height * 4, 0);
+  // Sprites (with their padding) never overlap, so each thread paints its own share of them.
+  auto paintOne = [&](size_t i, std::vector<Color>& px) {
+    const Entry& e = entries_[i];
+    const Sprite& s = atlas.sprites[i];
+    const int x0 = static_cast<int>(std::lround(s.uvMin.x * static_cast<float>(width)));
+    const int y0 = static_cast<int>(std::lround(s.uvMin.y * static_cast<float>(atlas.height)));
+    px.assign(static_cast<size_t>(e.w) * e.h, Color(0.0f));
+    if (e.paint) e.paint(e.w, e.h, px);
+    BleedColour(e.w, e.h, px);
+    // Padding repeats the edge pixels so filtering at the sprite's edge stays inside it.
+    for (int yy = -kPad; yy < e.h + kPad; ++yy) {
+      for (int xx = -kPad; xx < e.w + kPad; ++xx) {
+        int sx = std::clamp(xx, 0, e.w - 1), sy = std::clamp(yy, 0, e.h - 1);
+        const Color& c = px[static_cast<size_t>(sy) * e.w + sx];
+        size_t o = (static_cast<size_t>(y0 + yy) * width + (x0 + xx)) * 4;
+        atlas.rgba[o] = ToByte(c.x);
+        atlas.rgba[o + 1] = ToByte(c.y);
+        atlas.rgba[o + 2] = ToByte(c.z);
+        atlas.rgba[o + 3] = ToByte(c.w);
+      }
+    }
+  };
+  const size_t n = std::min(entries_.size(), atlas.sprites.size());
+  const int count = std::clamp(threads, 1, 16);
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    std::vector<Color> px;
+    for (size_t i; (i = next.fetch_add(1)) < n;) paintOne(i, px);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < count; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
   return atlas;
 }
 
@@ -264,15 +289,40 @@ void AddBuiltIns(SpriteAtlasBuilder& b) {
 struct Registry {
   SpriteAtlasBuilder builder;
   SpriteAtlas atlas;
-  bool built = false;
+  bool laidOut = false;  // sprites fixed, uvs known
+  bool painted = false;  // pixels in atlas.rgba
+  std::thread painter;   // a painting under way (PaintInBackground)
+  SpriteAtlas paintedAtlas;
   std::set<std::string, std::less<>> missing;
   Registry() { AddBuiltIns(builder); }
-  const SpriteAtlas& Atlas() {
-    if (!built) {
-      atlas = builder.Build();
-      built = true;
+  ~Registry() {
+    if (painter.joinable()) painter.join();
+  }
+  const SpriteAtlas& Layout() {
+    if (!laidOut) {
+      atlas = builder.Layout();
+      laidOut = true;
     }
     return atlas;
+  }
+  const SpriteAtlas& Painted() {
+    Layout();
+    // Only the pixels change hands: the sprites handed out by Get stay where they are.
+    auto takePixels = [this](SpriteAtlas&& from) {
+      atlas.width = from.width;
+      atlas.height = from.height;
+      atlas.rgba = std::move(from.rgba);
+      painted = true;
+    };
+    if (painter.joinable()) {
+      painter.join();
+      takePixels(std::move(paintedAtlas));
+    }
+    if (!painted) takePixels(builder.Paint(SpriteAtlas(atlas), PaintThreads()));
+    return atlas;
+  }
+  static int PaintThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   }
 };
 
@@ -282,17 +332,29 @@ Registry& Reg() { return EngineState<Registry>(); }
 
 const Sprite* Sprites::Get(std::string_view name) {
   Registry& r = Reg();
-  if (const Sprite* s = r.Atlas().Find(name)) return s;
+  if (const Sprite* s = r.Layout().Find(name)) return s;
   if (r.missing.insert(std::string(name)).second) Log("no sprite named ", name);
   return nullptr;
 }
 
-const SpriteAtlas& Sprites::atlas() { return Reg().Atlas(); }
+const Sprite* Sprites::Find(std::string_view name) { return Reg().Layout().Find(name); }
+
+const SpriteAtlas& Sprites::atlas() { return Reg().Painted(); }
+
+void Sprites::PaintInBackground() {
+  Registry& r = Reg();
+  if (r.painted || r.painter.joinable()) return;
+  // The painter works on a copy of the layout: the uvs handed out meanwhile stay where they are.
+  SpriteAtlas layout = r.Layout();
+  r.painter = std::thread([&r, layout = std::move(layout)]() mutable {
+    r.paintedAtlas = r.builder.Paint(std::move(layout), Registry::PaintThreads());
+  });
+}
 
 bool Sprites::Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter paint,
                   const Vec4& border) {
   Registry& r = Reg();
-  if (r.built) {
+  if (r.laidOut) {
     // Registering the same sprites again (a second content registration) changes nothing.
     if (!r.builder.Has(name)) Log("sprite ", name, " added after the atlas was built; ignored");
     return false;
@@ -303,7 +365,7 @@ bool Sprites::Add(std::string name, int w, int h, SpriteAtlasBuilder::Painter pa
 
 std::vector<std::string> Sprites::Names() {
   std::vector<std::string> out;
-  for (const Sprite& s : Reg().Atlas().sprites) out.push_back(s.name);
+  for (const Sprite& s : Reg().Layout().sprites) out.push_back(s.name);
   return out;
 }
 

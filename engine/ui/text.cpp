@@ -326,6 +326,14 @@ void Text::PopulateMesh(UIMesh& mesh) const {
   const TextLayoutResult& l = layout();
   if (l.quads.empty()) return;
   Color col = drawColor();
+  if (outlineWidth > 0.0f) {
+    Color rim = outlineColor;
+    rim.w *= col.w;
+    for (const Vec2& d : kOutlineOffsets) {
+      const Vec2 o = d * outlineWidth;
+      for (const GlyphQuad& q : l.quads) mesh.AddQuad(q.min + o, q.max + o, q.uvMin, q.uvMax, rim);
+    }
+  }
   for (const GlyphQuad& q : l.quads) mesh.AddQuad(q.min, q.max, q.uvMin, q.uvMax, col);
 }
 

@@ -1,6 +1,8 @@
 // The Animator's triggers and the plain clip player used by the cart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,4 +114,104 @@ TEST(AnimatorTest, SharedControllersAreBuiltOncePerEngine) {
   HeadlessRunner next;  // a new engine starts without them
   EXPECT_NE(AnimatorController::Shared("Walker", build), first);
   EXPECT_EQ(builds, 3);
+}
+
+// Parameters are found by name hash in a table: many names, each reads back its own value, and
+// an unknown one reads as nothing.
+TEST(AnimatorTest, EveryParameterOfALargeControllerKeepsItsOwnValue) {
+  HeadlessRunner runner{7, 1.0f / 60.0f};
+  auto c = std::make_shared<AnimatorController>();
+  constexpr int kCount = 40;
+  for (int i = 0; i < kCount; ++i) c->AddFloat("p" + std::to_string(i), static_cast<float>(i));
+  c->AddState("Idle", nullptr);
+  Animator& a = CreateObject("A").AddComponent<Animator>();
+  a.SetController(c);
+  for (int i = 0; i < kCount; i += 3) a.SetFloat("p" + std::to_string(i), 100.0f + i);
+  for (int i = 0; i < kCount; ++i)
+    EXPECT_EQ(a.GetFloat("p" + std::to_string(i)), i % 3 == 0 ? 100.0f + i : i) << i;
+  EXPECT_FALSE(a.HasParameter(Animator::StringToHash("p40")));
+  EXPECT_EQ(a.GetFloat("p40"), 0.0f);
+}
+
+// A settled animator skips its checks only while nothing they read changes: a parameter changed
+// after many quiet frames, back and forth within one frame, or a state's exit time still count.
+TEST(AnimatorTest, TransitionsFollowChangesAfterQuietFrames) {
+  HeadlessRunner runner{7, 1.0f / 60.0f};
+  auto loop = std::make_shared<AnimationClip>("Loop", 0.5f, true);
+  auto c = std::make_shared<AnimatorController>();
+  c->AddFloat("speed");
+  c->AddBool("go");
+  const int idle = c->AddState("Idle", loop);
+  const int run = c->AddState("Run", loop);
+  const int rest = c->AddState("Rest", loop);
+  c->AddTransition(idle, run, 0.0f).Greater("speed", 0.5f);
+  c->AddTransition(run, rest, 0.0f).ExitTime(2.0f);  // after four loops
+  c->AddTransition(rest, idle, 0.0f).If("go");
+  Animator& a = CreateObject("A").AddComponent<Animator>();
+  a.SetController(c);
+
+  runner.Run(1.0);
+  EXPECT_EQ(State(a), "Idle");
+  a.SetFloat("speed", 0.5f);  // not above: still idle
+  runner.Run(0.5);
+  EXPECT_EQ(State(a), "Idle");
+  a.SetFloat("speed", 0.9f);
+  runner.Step();
+  EXPECT_EQ(State(a), "Run");
+  runner.Run(0.9);
+  EXPECT_EQ(State(a), "Run");
+  runner.Run(1.2);  // the exit time passes with no parameter touched
+  EXPECT_EQ(State(a), "Rest");
+  a.SetBool("go", true);
+  a.SetBool("go", false);  // back before any frame saw it
+  runner.Run(0.5);
+  EXPECT_EQ(State(a), "Rest");
+  a.SetBool("go", true);
+  runner.Step();
+  EXPECT_EQ(State(a), "Idle");
+  runner.Step();
+  EXPECT_EQ(State(a), "Run");  // speed still holds: one transition a frame
+}
+
+// The pose is sampled when asked for: asked every frame or only at the end, through cross-fades
+// and a CrossFade call between frames, it is the same pose bit for bit.
+TEST(AnimatorTest, APoseAskedForLateIsThePoseOfItsFrame) {
+  HeadlessRunner runner{7, 1.0f / 60.0f};
+  auto swing = std::make_shared<AnimationClip>("Swing", 0.7f, true);
+  swing->SetPose([](float p) {
+    Pose pose;
+    pose[Limb::ArmR].x = 90.0f * std::sin(6.2831853f * p);
+    pose.bodyOffset.y = 0.1f * p;
+    return pose;
+  });
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("swing");
+  const int idle = c->AddState("Idle", nullptr);
+  const int swinging = c->AddState("Swing", swing);
+  c->AddTransition(idle, swinging, 0.25f).If("swing");
+  c->AddTransition(swinging, idle, 0.25f).IfNot("swing");
+  Animator& watched = CreateObject("Watched").AddComponent<Animator>();
+  Animator& unwatched = CreateObject("Unwatched").AddComponent<Animator>();
+  watched.SetController(c);
+  unwatched.SetController(c);
+  auto same = [](const Pose& x, const Pose& y) { return std::memcmp(&x, &y, sizeof(Pose)) == 0; };
+  for (int frame = 0; frame < 100; ++frame) {
+    const bool on = (frame / 20) % 2 == 0;
+    watched.SetBool("swing", on);
+    unwatched.SetBool("swing", on);
+    if (frame == 50) {  // a cross-fade asked between frames keeps the pose until the next one
+      const Pose before = watched.pose();
+      watched.CrossFade("Idle", 0.3f);
+      unwatched.CrossFade("Idle", 0.0f);
+      EXPECT_TRUE(same(unwatched.pose(), before));
+      unwatched.CrossFade("Idle", 0.3f);
+    }
+    runner.Step();
+    (void)watched.pose();
+    if (frame % 37 == 0) {
+      EXPECT_TRUE(same(watched.pose(), unwatched.pose())) << frame;
+    }
+  }
+  EXPECT_TRUE(same(watched.pose(), unwatched.pose()));
+  EXPECT_NE(watched.pose()[Limb::ArmR].x, 0.0f);
 }

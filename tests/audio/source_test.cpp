@@ -147,3 +147,28 @@ TEST_F(SourceTest, NoDeviceFallsBackToSilenceWithOneLogLine) {
   EXPECT_EQ(count, 1u);
   EXPECT_NE(log.find("no such device"), std::string::npos);
 }
+
+// A group's volume scales every source in it, and only those: music and effects apart.
+TEST_F(SourceTest, GroupVolumeScalesItsSourcesOnly) {
+  auto* capture = new NullAudioBackend(true);
+  audio.SetBackend(std::unique_ptr<AudioBackend>(capture));
+  auto peakOf = [&](int group, float groupVolume) {
+    AudioSource::SetGroupVolume(group, groupVolume);
+    AudioSource& s = MakeSource(Tone(0.05f));
+    s.group = group;
+    s.volume = 0.5f;
+    s.Play();
+    const size_t from = capture->captured().size();
+    FramesUntilSilent(s);
+    runner.Step(3);
+    float peak = 0.0f;
+    const std::vector<float>& out = capture->captured();
+    for (size_t i = from; i < out.size(); ++i) peak = std::max(peak, std::fabs(out[i]));
+    return peak;
+  };
+  EXPECT_NEAR(peakOf(1, 0.5f), 0.125f, 0.01f);
+  EXPECT_NEAR(peakOf(0, 1.0f), 0.25f, 0.01f) << "another group keeps its volume";
+  EXPECT_NEAR(peakOf(1, 0.0f), 0.0f, 1e-6f);
+  AudioSource::SetGroupVolume(1, 1.0f);
+  EXPECT_EQ(AudioSource::GroupVolume(9), 1.0f);
+}

@@ -191,7 +191,7 @@ TEST_F(SimCli, AScriptTapsAButtonTheReportLists) {
   const int price = content::tuning::ShaftPrices().at(1);
   nlohmann::json newShaft;
   for (const auto& b : j["buttons"])
-    if (!b["labels"].empty() && b["labels"][0] == "NEW SHAFT") newShaft = b;
+    if (!b["labels"].empty() && b["labels"].at(0) == "NEW SHAFT") newShaft = b;
   ASSERT_FALSE(newShaft.is_null()) << j["buttons"].dump();
   EXPECT_EQ(newShaft["labels"], nlohmann::json({"NEW SHAFT", std::to_string(price)}));
   EXPECT_EQ(newShaft["path"], "HUD/Boards/ShaftBoard/Content/NewShaft/Active");

@@ -14,10 +14,11 @@ bool Parse(std::vector<const char*> args, sim::Options& o, std::string& err) {
 TEST(SimOptions, AcceptsEveryOption) {
   sim::Options o;
   std::string err;
-  ASSERT_TRUE(Parse({"--data-dir", "d", "--seconds", "12.5", "--fps=30", "--seed", "7", "--script",
-                     "s.txt", "--pref", "shaftIndex=50", "--pref", "Marker=-3", "--autopilot", "--ads", "none",
-                     "--report", "r.json", "--size", "720x1280"},
-                    o, err))
+  ASSERT_TRUE(Parse(
+      {"--data-dir", "d",     "--seconds", "12.5",          "--fps=30", "--seed",    "7",
+       "--script",   "s.txt", "--pref",    "shaftIndex=50", "--pref",   "Marker=-3", "--autopilot",
+       "--ads",      "none",  "--report",  "r.json",        "--size",   "720x1280"},
+      o, err))
       << err;
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_DOUBLE_EQ(o.seconds, 12.5);

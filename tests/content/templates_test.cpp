@@ -128,7 +128,7 @@ TEST(Templates, AShaftIsFewObjectsWithSharedMeshes) {
     for (Transform* c : t.children()) n += count(*c);
     return n;
   };
-  EXPECT_LE(count(a->transform()), 40);
+  EXPECT_LE(count(a->transform()), 42);  // with the box's shadow and three glints in the rock
   std::vector<MeshRenderer*> ra = a->GetComponentsInChildren<MeshRenderer>(true);
   std::vector<MeshRenderer*> rb = b->GetComponentsInChildren<MeshRenderer>(true);
   ASSERT_EQ(ra.size(), rb.size());

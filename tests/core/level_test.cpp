@@ -61,21 +61,21 @@ TEST_F(LevelTest, FirstControllerIsTheLocator) {
 // The finish report carries the seconds played on the engine's real-time clock, so a headless
 // run reports the same figure every time; a pause (time scale 0) still counts.
 TEST_F(LevelTest, FinishReportsTheSecondsPlayedOnTheEngineClock) {
-  eng::MemoryAnalyticsSdk analytics;
-  eng::AnalyticsSdk::Install(&analytics);
-  struct Restore {
-    ~Restore() { eng::AnalyticsSdk::Install(nullptr); }
-  } restore;
   runner.Run(3.0);  // before play: not counted
   game->DoPlay();
   runner.Run(10.0);
   eng::Time::SetTimeScale(0.0f);
   runner.Step(150);  // 2.5 s paused
   eng::Time::SetTimeScale(1.0f);
+  eng::MemoryAnalyticsSdk events;
+  eng::AnalyticsSdk::Install(&events);
   game->DoGameOver(true, false);
-  const eng::EventValue* time = nullptr;
-  for (const auto& e : analytics.sent())
-    if (e.name == "level_finish") time = e.params.Find("time");
-  ASSERT_NE(time, nullptr);
-  EXPECT_EQ(std::get<int32_t>(*time), 12);
+  eng::AnalyticsSdk::Install(nullptr);
+  ASSERT_FALSE(events.sent().empty());
+  const eng::MemoryAnalyticsSdk::Event& finish = events.sent().back();
+  EXPECT_EQ(finish.name, "level_finish");
+  const eng::EventValue* seconds = finish.params.Find("time");
+  ASSERT_NE(seconds, nullptr);
+  EXPECT_EQ(*seconds, eng::EventValue(int32_t{12}));
+  EXPECT_EQ(*finish.params.Find("result"), eng::EventValue(std::string("win")));
 }

@@ -20,6 +20,7 @@
 #include "services/incentive_service.h"
 #include "services/time_stamp.h"
 #include "services/ui_free_gift.h"
+#include "ui/ui_button.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,8 @@ class FreeGiftAcrossRestart : public ::testing::Test {
     content::RegisterAll();
     runner_->engine().LoadSceneNow(0);
     runner_->Run(0.5);
+    UIButton::Play();  // the gift button is on the play screen
+    runner_->Run(0.1);
   }
   void Stop() {
     runner_.reset();

@@ -66,15 +66,17 @@ TEST_F(MineLoop, PlayerDigsDeliversAndSellsAFirstLoad) {
   EXPECT_EQ(Lift().currentValue, Lift().capacity);
 
   // Back up and onto the unloading spot: in the frame of the sale the balance grows by exactly
-  // the lift's load and the unsold counter falls by it.
+  // the lift's load and the unsold counter falls by it (less what a worker put in the box then).
   ASSERT_TRUE(ClimbUpToSurface());
   int balance = 0;
-  float load = 0.0f;
+  float load = 0.0f, boxBefore = 0.0f;
   ASSERT_TRUE(Until([] { return Lift().trips() == 1; }, 10.0,
                     [&] {
                       balance = Balance(), unsold = Unsold(), load = Lift().currentValue;
+                      boxBefore = box.currentValue;
                       input.Stick(Pos().x < L::kUnloadX ? -1.0f : 1.0f, 0.0f);
                     }));
+  unsold += static_cast<int>(box.currentValue - boxBefore);
   input.Release();
   EXPECT_EQ(load, content::tuning::kLiftBaseCapacity);
   EXPECT_EQ(Balance(), balance + static_cast<int>(load));

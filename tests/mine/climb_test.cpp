@@ -109,3 +109,52 @@ TEST_F(ClimbTest, TopLadderStartsDownAndStepsOffUpToTheSurface) {
   Push(0.0f, 0.5f, 1);  // up steps off a top ladder
   EXPECT_EQ(seen, (std::vector<LocationInfo>{LocationInfo::Shaft, LocationInfo::Top}));
 }
+
+// The catch zone: in front of the ladder, whichever way the miner faces, a clear push up (or down
+// at the surface, or where the column goes on below) starts a climb; beside it nothing does.
+TEST_F(ClimbTest, CatchZoneStartsAClimbWhicheverWayTheMinerFaces) {
+  struct Case {
+    float x;  // where the miner stands, the ladder at 0 being 1 wide
+    bool top;
+    Vec2 stick;
+    bool starts;
+  };
+  const Case cases[] = {
+      {0.4f, false, {0.0f, 1.0f}, true},    // up, off its middle
+      {0.4f, false, {0.3f, 0.7f}, true},    // up and a little to the side
+      {0.9f, false, {0.0f, 1.0f}, false},   // beside it
+      {0.0f, false, {0.0f, -1.0f}, false},  // down onto the floor: nowhere to go
+      {0.0f, true, {0.0f, -1.0f}, true},    // down at the surface entrance
+      {0.0f, true, {0.8f, -0.6f}, false},   // walking on, a little downward
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "x " << c.x << " top " << c.top << " stick " << c.stick.x << ", " << c.stick.y);
+    runner.engine().Clear();
+    SetUp();
+    climb->catchDistance = 2.0f;
+    ladder->top = c.top;
+    rb->isKinematic = true;  // placed by hand
+    body->transform().SetPositionAndRotation(Vec3(c.x, 0, 0), Euler(0, 90, 0));
+    Push(0, 0, 2);
+    Push(c.stick.x, c.stick.y, 2);
+    EXPECT_EQ(body->climbing, c.starts);
+  }
+}
+
+// Caught at the surface by pushing up, holding up keeps the miner on the ladder at its step-on
+// point; a new push up steps off; going down and back up steps off at once.
+TEST_F(ClimbTest, HoldingUpAtTheSurfaceEntranceKeepsClimbing) {
+  ladder->top = true;
+  Push(0, 1, 1);
+  ASSERT_TRUE(body->climbing);
+  const float entrance = ladder->startPoint->transform().position().y;
+  Push(0, 1, 40);
+  EXPECT_TRUE(body->climbing);
+  EXPECT_TRUE(climb->canMove());
+  EXPECT_NEAR(body->transform().position().y, entrance, 1e-4f);
+  Push(0, 0, 1);
+  Push(0, 1, 1);
+  EXPECT_FALSE(climb->canMove());
+  EXPECT_EQ(seen, (std::vector<LocationInfo>{LocationInfo::Shaft, LocationInfo::Top}));
+}

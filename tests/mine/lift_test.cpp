@@ -56,6 +56,34 @@ TEST_F(LiftTest, ServesTheShallowestWaitingBoxFirst) {
   EXPECT_TRUE(lift->waitingBoxes().empty());
 }
 
+// A box that fills again while it waits keeps its one place; a box that is gone is passed over.
+TEST_F(LiftTest, WaitingBoxesQueueOnceAndGoneBoxesAreSkipped) {
+  Prefs::SetInt(Keys::shaftIndex, 3);
+  Build();
+  std::vector<int> visits;
+  Connection c = level->OnUnloadCollectionBox.Subscribe(
+      [&](CollectionBoxView& box) { visits.push_back(box.shaftView->index); });
+
+  Box(3).Fill(5, nullptr);  // sets off toward shaft 3
+  Box(2).Fill(5, nullptr);
+  Box(1).Fill(5, nullptr);
+  Box(2).Fill(5, nullptr);
+  auto indices = [&] {
+    std::vector<int> out;
+    for (auto& b : lift->waitingBoxes()) out.push_back(b->shaftView->index);
+    return out;
+  };
+  EXPECT_EQ(indices(), (std::vector<int>{1, 2, 3}));
+  Destroy(Box(1).gameObject());
+  Seconds(1.1);
+  FlightEnds();
+  Seconds(1.1);
+  FlightEnds();
+  EXPECT_EQ(visits, (std::vector<int>{3, 2}));
+  EXPECT_FLOAT_EQ(lift->currentValue, 15.0f);
+  EXPECT_TRUE(lift->waitingBoxes().empty());
+}
+
 TEST_F(LiftTest, TakesWhatFitsAndRisesOnlyWhenExactlyFull) {
   Build();
   int arrivals = 0;
@@ -182,6 +210,17 @@ TEST_F(LiftTest, ArrivalShowsTheSellHintOnlyAfterTheFirstTutorialCycle) {
   lift->OnReadyToUnload.Raise();
   EXPECT_FALSE(sellingPoint->tutorial->activeSelf());
   Prefs::SetInt(Keys::TutorialCycleIndex, 1);
+  // One hint at a time: while a walk-through hint shows, the selling point's waits.
+  GameObject* hint = nullptr;
+  BuildScope([&] {
+    hint = &CreateObject("Hint");
+    auto& cycle = CreateObject("Cycle").AddComponent<TutorialCycleView>();
+    cycle.tutorialIndicatorList = {Ref<GameObject>(*hint)};
+    controller->tutorialController->cycles = {Ref<TutorialCycleView>(cycle)};
+  });
+  lift->OnReadyToUnload.Raise();
+  EXPECT_FALSE(sellingPoint->tutorial->activeSelf());
+  hint->SetActive(false);
   lift->OnReadyToUnload.Raise();
   EXPECT_TRUE(sellingPoint->tutorial->activeSelf());
 }

@@ -130,3 +130,26 @@ TEST_F(WorkerTest, FullBagGoesToTheBoxAndTheNextCycleDrawsANewSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crew spreads over the stretch: worker k of n draws its spots in share k, cycle after cycle.
+TEST_F(WorkerTest, EachWorkerOfACrewDigsInItsOwnShareOfTheStretch) {
+  abilities = {{4, 2, 1, 10, 0}};
+  shaftTuning.digFrom = 1.0f;
+  shaftTuning.digTo = 9.0f;
+  Build();
+  Seconds(0.5);
+  ASSERT_EQ(Shaft(0)->workerPlayerViews.size(), 4u);
+  for (int round = 0; round < 5; ++round) {
+    for (int k = 0; k < 4; ++k) {
+      WorkerPlayerView& w = Worker(k);
+      w.GoToMining();
+      const float x = w.targetPosition().x;
+      EXPECT_GE(x, 1.0f + 2.0f * k - 1e-4f) << "worker " << k;
+      EXPECT_LE(x, 3.0f + 2.0f * k + 1e-4f) << "worker " << k;
+    }
+  }
+}
+
+}  // namespace

@@ -164,6 +164,54 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndLeaveWhenSwitchedOff) {
   EXPECT_LT(ray(), 0.0f);
 }
 
+namespace {
+// In its physics hook: casts the frame's first ray, then moves (and resizes) a collider, as a
+// climbing miner's hooks move it after its forward ray.
+struct RayThenMove : Component {
+  Transform* moved = nullptr;
+  BoxCollider* resized = nullptr;
+  float seen = -1.0f;
+  void FixedUpdate() override {
+    RaycastHit hit;
+    seen = Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, 50) ? hit.distance : -1.0f;
+    if (moved) moved->SetPosition(moved->position() + Vec3(0, 0, 1));
+    if (resized) resized->size = Vec3(3);
+  }
+};
+}  // namespace
+
+// The step after a frame's first ray cast still takes in the colliders moved since (so the next
+// ray sees them where their transforms are); a collider's changed settings come in with the
+// next frame's first sync.
+TEST_F(PhysicsTest, TheStepAfterARayTakesInWhatMovedSince) {
+  GameObject& box = Box("box", Vec3(0, 0, 5), Vec3(1), 0);
+  RayThenMove& hook = CreateObject("hook").AddComponent<RayThenMove>();
+  hook.moved = &box.transform();
+  runner.Step();
+  EXPECT_NEAR(hook.seen, 4.5f, 1e-5f);
+  runner.Step();
+  EXPECT_NEAR(hook.seen, 5.5f, 1e-5f);  // moved after the first ray, in the world by the step
+  hook.moved = nullptr;
+  hook.resized = box.GetComponent<BoxCollider>();
+  runner.Step();
+  EXPECT_NEAR(hook.seen, 6.5f, 1e-5f);
+  runner.Step();
+  EXPECT_NEAR(hook.seen, 5.5f, 1e-5f);  // three wide from the next frame on
+
+  // A trigger moved onto a body after the ray is entered in that very step.
+  hook.resized = nullptr;
+  Character("walker", Vec3(20, 0, 0), 0, true);
+  GameObject& gate = Box("gate", Vec3(20, 1, -3), Vec3(1), 0, true);
+  TriggerLog& log = gate.AddComponent<TriggerLog>();
+  runner.Step();
+  EXPECT_TRUE(log.entered.empty());
+  hook.moved = &gate.transform();
+  runner.Step(2);
+  EXPECT_TRUE(log.entered.empty());
+  runner.Step();  // the hook puts it at z = 0 after its ray; the step sees it there
+  EXPECT_EQ(log.entered, std::vector<std::string>{"walker"});
+}
+
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {
   HeadlessRunner runner;
   GameObject& o = CreateObject("box");

@@ -77,3 +77,48 @@ TEST_F(BatchingTest, DrawCallsDoNotGrowWithCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+class CullingGroupTest : public BatchingTest {
+ protected:
+  // A composite built under a new group at `at`; its meshes and text join the group.
+  CullingGroup& Grouped(const Vec3& at, const BoundingBox& box) {
+    CullingGroup* group = nullptr;
+    BuildScope([&] {
+      GameObject& holder = CreateObject("Group");
+      holder.transform().SetPosition(at);
+      group = &holder.AddComponent<CullingGroup>();
+      group->bounds = box;
+      parts_ = BuildComposite(Vec3(0.0f));
+      for (GameObject* r : Engine::Get().scene().roots())
+        if (r->name() == "Composite") r->transform().SetParent(&holder.transform(), false);
+    });
+    return *group;
+  }
+  int Drawn() {
+    runner_->Step(2);
+    return FrameStats::Last().objects;
+  }
+};
+
+// A group whose box is out of view draws none of its meshes and texts (even those in view), one in
+// view draws all of them, and a group switched off leaves its parts drawn as if it were not there.
+// Sprites and lines are not grouped.
+TEST_F(CullingGroupTest, GroupsOutOfViewDrawNothingOfTheirs) {
+  rt::AddCamera(Vec3(0.0f, 0.5f, -10.0f), Vec3(0.0f, 0.5f, 0.0f));
+  const BoundingBox around{Vec3(-1.5f, -0.5f, -1.0f), Vec3(1.5f, 2.0f, 1.0f)};
+  Grouped(Vec3(0.0f), around);
+  EXPECT_EQ(Drawn(), parts_);
+  const int grouped = parts_ - 2;  // all but the sprite and the line
+  CullingGroup& lying = Grouped(Vec3(0.0f), {Vec3(0.0f, 500.0f, 0.0f), Vec3(1.0f, 501.0f, 1.0f)});
+  EXPECT_EQ(Drawn(), parts_ + 2) << "a box out of view hides its parts in view";
+  CullingGroup& far = Grouped(Vec3(0.0f, 40.0f, 0.0f), around);
+  EXPECT_EQ(Drawn(), parts_ + 4);
+  far.transform().SetPosition(Vec3(0.5f, 0.0f, 0.0f));
+  EXPECT_EQ(Drawn(), parts_ + 4 + grouped) << "moved into view";
+  lying.SetEnabled(false);
+  EXPECT_EQ(Drawn(), 3 * parts_);
+}
+
+}  // namespace

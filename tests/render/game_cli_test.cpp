@@ -34,6 +34,9 @@ class GameCli : public ::testing::Test {
   fs::path dir_;
 };
 
+// Drawn offscreen by Mesa (Game() leaves the leak check out of the game program, see there).
+const std::map<std::string, std::optional<std::string>> kOffscreen = {
+    {"SDL_VIDEODRIVER", "offscreen"}};
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"DISPLAY", std::nullopt},
     {"WAYLAND_DISPLAY", std::nullopt},
@@ -88,8 +91,7 @@ TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
 TEST_F(GameCli, AnOffscreenRunOpensThePlayersData) {
   const fs::path data = dir_ / "data";
   gstest::Outcome r =
-      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
-           {{"SDL_VIDEODRIVER", "offscreen"}});
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"}, kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(data / "goldshaft.log"));
@@ -102,7 +104,7 @@ TEST_F(GameCli, ARecordingOfTheGameReplaysInTheSimulator) {
   const fs::path recording = dir_ / "played.script";
   gstest::Outcome r = Game({"--data-dir", data.string(), "--record", recording.string(), "--frames",
                             "40", "--no-audio", "--no-msaa"},
-                           {{"SDL_VIDEODRIVER", "offscreen"}});
+                           kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string script = gstest::Slurp(recording);
   EXPECT_NE(script.find("0 seed "), std::string::npos) << script;
@@ -129,8 +131,7 @@ TEST_F(GameCli, ADamagedStoreSetAsideIsInTheGamesLog) {
   fs::create_directories(data);
   std::ofstream(data / "prefs.sqlite3") << std::string(3000, '#');
   gstest::Outcome r =
-      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"},
-           {{"SDL_VIDEODRIVER", "offscreen"}});
+      Game({"--data-dir", data.string(), "--frames", "3", "--no-audio", "--no-msaa"}, kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string log = gstest::Slurp(data / "goldshaft.log");
   EXPECT_NE(log.find("prefs.sqlite3.corrupt-"), std::string::npos) << log;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/headless/runner.h"
+#include "engine/sdl/sdl_gamepad.h"
 #include "engine/sdl/sdl_input.h"
 #include "platform/input.h"
 #include "tests/render/render_fixture.h"
@@ -228,6 +229,66 @@ TEST_F(FeederTest, TheFirstFingerIsAlsoTheMouse) {
   finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // the next touch is the mouse again
   runner_->Step();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+}  // namespace
+
+namespace {
+
+// A game controller's events: the left stick past its dead zone, the D-pad winning over the
+// stick, buttons with their edges, and unplugging letting go of everything.
+TEST_F(InputTest, GameControllerEventsDriveThePadState) {
+  using sdl::GamepadFeeder;
+  struct StickCase {
+    float x, y;
+    bool left, right, up, down;
+    Vec2 want;
+  };
+  const StickCase sticks[] = {
+      {0.1f, -0.15f, false, false, false, false, {0.0f, 0.0f}},      // resting drift
+      {1.0f, 0.0f, false, false, false, false, {1.0f, 0.0f}},        // full right
+      {0.0f, -1.0f, false, false, false, false, {0.0f, 1.0f}},       // SDL's y points down
+      {0.61f, 0.0f, false, false, false, false, {0.5f, 0.0f}},       // half past the dead zone
+      {1.0f, 0.0f, true, false, false, true, {-0.7071f, -0.7071f}},  // the D-pad wins
+  };
+  for (const StickCase& c : sticks) {
+    const Vec2 got = GamepadFeeder::Stick(c.x, c.y, c.left, c.right, c.up, c.down);
+    EXPECT_NEAR(got.x, c.want.x, 0.01f) << c.x << ", " << c.y;
+    EXPECT_NEAR(got.y, c.want.y, 0.01f) << c.x << ", " << c.y;
+  }
+
+  GamepadFeeder pads;
+  runner.Step();
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = 7;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = -32767;
+  EXPECT_TRUE(pads.Handle(e));
+  EXPECT_NEAR(Input::padStick().x, -1.0f, 1e-3f);
+  EXPECT_NEAR(Input::heldStick().x, -1.0f, 1e-3f) << "the pad steers when no key is held";
+  Input::SetKey('d', true);
+  EXPECT_EQ(Input::heldStick(), Vec2(1.0f, 0.0f)) << "held keys win";
+  Input::SetKey('d', false);
+
+  e = SDL_Event{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.which = 7;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  pads.Handle(e);
+  runner.Step();
+  EXPECT_TRUE(Input::GetPadButtonDown(PadButton::South));
+  EXPECT_TRUE(Input::GetPadButton(PadButton::South));
+  runner.Step();
+  EXPECT_FALSE(Input::GetPadButtonDown(PadButton::South));
+
+  e = SDL_Event{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = 7;
+  pads.Handle(e);
+  EXPECT_FALSE(Input::padConnected());
+  EXPECT_EQ(Input::padStick(), Vec2(0.0f));
+  EXPECT_FALSE(Input::GetPadButton(PadButton::South));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "services/share_toast.h"
 #include "services/social_service.h"
 #include "tests/support/game_scope.h"
+#include "ui/ui_button.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +77,8 @@ class ShareTest : public rt::RenderTest {
 
 TEST_F(ShareTest, TheShareButtonSavesAPictureOfTheScreenAndSaysWhere) {
   game_->Run(1.0);
+  UIButton::Play();  // the share button is on the play screen
+  game_->Run(0.1);
   eng::GameObject* button = game_->engine().scene().Find("Share");
   ASSERT_NE(button, nullptr);
   Tap(*button);

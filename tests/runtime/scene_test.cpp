@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/headless/runner.h"
 
@@ -191,4 +193,37 @@ TEST_F(SceneTest, RandomIsSeededAndRespectsItsEnds) {
   EXPECT_TRUE(sawFour);
   EXPECT_EQ(Random::Range(3, 3), 3);
   EXPECT_EQ(Random::Range(3, 1), 3);
+}
+
+namespace {
+// Answers "Hide" later: keeps the callback the message carried and calls it when told to.
+struct Handshake : Component {
+  std::vector<std::string> seen;
+  MessageCallback pending;
+  void OnMessage(std::string_view name, const MessageArg& arg) override {
+    seen.emplace_back(name);
+    if (const auto* cb = std::get_if<MessageCallback>(&arg)) pending = *cb;
+  }
+};
+}  // namespace
+
+TEST_F(SceneTest, NamedMessagesReachEveryComponentAndCanCarryACallback) {
+  GameObject& parent = CreateObject("parent");
+  GameObject& child = CreateObject("child", &parent.transform());
+  Handshake& a = child.AddComponent<Handshake>();
+  Handshake& b = child.AddComponent<Handshake>();
+  b.SetEnabled(false);  // switched-off components hear messages too
+  Handshake& up = parent.AddComponent<Handshake>();
+  int answers = 0;
+  child.SendMessage("Hide", MessageCallback([&](bool done) { answers += done ? 1 : 100; }));
+  EXPECT_EQ(a.seen, std::vector<std::string>{"Hide"});
+  EXPECT_EQ(b.seen, std::vector<std::string>{"Hide"});
+  EXPECT_TRUE(up.seen.empty()) << "SendMessage stays on its object";
+  EXPECT_EQ(answers, 0) << "nothing answers until the receiver decides";
+  ASSERT_TRUE(a.pending);
+  a.pending(true);
+  EXPECT_EQ(answers, 1);
+  child.SendMessageUpwards("Shown", 3);
+  EXPECT_EQ(up.seen, std::vector<std::string>{"Shown"});
+  EXPECT_EQ(a.seen.back(), "Shown");
 }

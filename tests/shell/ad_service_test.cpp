@@ -206,6 +206,8 @@ class HouseAdsInScene : public svc::ServiceTest {
     content::RegisterAll();
     runner.engine().LoadSceneNow(0);
     runner.Step();
+    UIButton::Play();  // the video button is on the play screen
+    runner.Step();
   }
   ~HouseAdsInScene() override {
     runner.engine().Clear();

@@ -172,6 +172,67 @@ TEST(SpriteAtlasTest, AddingANameAgainReplacesItsSprite) {
   EXPECT_EQ(Sprites::Get("white")->size, Vec2(8.0f));
 }
 
+// Each engine builds its own atlas; a plain image samples the white sprite of the running one,
+// wherever that atlas put it.
+TEST(SpriteAtlasTest, PlainImagesUseTheRunningEnginesWhiteSprite) {
+  auto plainUv = [] {
+    RectTransform& rt = CreateUIObject("Plain");
+    Image& img = rt.gameObject().AddComponent<Image>();
+    UIMesh mesh;
+    img.PopulateMesh(mesh);
+    return mesh.vertices.empty() ? Vec2(-1.0f) : mesh.vertices.front().uv;
+  };
+  Vec2 first;
+  {
+    HeadlessRunner runner;
+    first = plainUv();
+  }
+  HeadlessRunner runner;
+  // A big sprite of the program's own moves the built-in ones within this atlas.
+  Sprites::Add("big", 600, 600, [](int w, int h, std::vector<Color>& px) {
+    px.assign(static_cast<size_t>(w) * h, Color(1.0f));
+  });
+  const Sprite* white = Sprites::Get("white");
+  ASSERT_NE(white, nullptr);
+  const Vec2 uv = plainUv();
+  EXPECT_TRUE(uv.x >= white->uvMin.x && uv.x <= white->uvMax.x && uv.y >= white->uvMin.y &&
+              uv.y <= white->uvMax.y)
+      << uv.x << "," << uv.y << " (the first engine's: " << first.x << "," << first.y << ")";
+}
+
+// Painting is split from laying out: the same pixels whether painted at once, by several
+// threads, or in the background while sprites are looked up, and the uvs handed out before the
+// painting are those of the painted atlas.
+TEST(SpriteAtlasTest, PaintingOnThreadsOrInTheBackgroundGivesTheSamePixels) {
+  SpriteAtlas reference;
+  {
+    HeadlessRunner runner;
+    reference = Sprites::atlas();
+  }
+  SpriteAtlasBuilder b;
+  for (int i = 0; i < 9; ++i)
+    b.Add("s" + std::to_string(i), 20 + 7 * i, 30 - 2 * i,
+          [i](int w, int h, std::vector<Color>& px) {
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                if ((x + y + i) % 3)
+                  px[static_cast<size_t>(y) * w + x] = Color(0.1f * i, 0.5f, 1.0f, 1.0f);
+          });
+  const SpriteAtlas one = b.Paint(b.Layout(), 1), four = b.Paint(b.Layout(), 4);
+  EXPECT_EQ(one.rgba, four.rgba);
+  EXPECT_EQ(one.rgba, b.Build().rgba);
+
+  HeadlessRunner runner;
+  const Sprite* early = Sprites::Get("star");
+  ASSERT_NE(early, nullptr);
+  const Vec2 uv = early->uvMin;
+  Sprites::PaintInBackground();
+  EXPECT_EQ(Sprites::Get("knob")->size, Vec2(128.0f));  // looked up while painting goes on
+  const SpriteAtlas& painted = Sprites::atlas();
+  EXPECT_EQ(painted.rgba, reference.rgba);
+  EXPECT_EQ(Sprites::Get("star")->uvMin, uv);
+}
+
 TEST_F(GraphicTest, DrawListsComeInOrderClippedAndBatched) {
   Canvas& over = MakeCanvas(10, "over");
   Canvas& base = MakeCanvas(0, "base");

@@ -91,20 +91,28 @@ TEST_F(RectTest, OffsetsAreAnotherViewOfPositionAndSize) {
 }
 
 TEST_F(RectTest, ScaleWithScreenSizeKeepsReferenceLayout) {
+  using M = ScreenMatchMode;
   struct Screen_ {
     int w, h;
     float match, scale;
+    M mode = M::MatchWidthOrHeight;
   } screens[] = {
       {1080, 1920, 0.0f, 1.0f},
       {540, 960, 0.0f, 0.5f},
       {1440, 1920, 0.0f, 1440.0f / 1080.0f},
       {1440, 1920, 1.0f, 1.0f},
       {1440, 1920, 0.5f, std::sqrt(1440.0f / 1080.0f)},
+      // Expand fits the whole reference: by width on tall screens, by height on wide ones.
+      {1080, 2400, 1.0f, 1.0f, M::Expand},
+      {1920, 1080, 0.0f, 1080.0f / 1920.0f, M::Expand},
+      {540, 960, 1.0f, 0.5f, M::Expand},
+      {1920, 1080, 0.0f, 1920.0f / 1080.0f, M::Shrink},
   };
   for (const Screen_& sc : screens) {
     Screen::SetSize(sc.w, sc.h);
     Canvas& canvas = MakeCanvas();
     canvas.matchWidthOrHeight = sc.match;
+    canvas.screenMatchMode = sc.mode;
     // 100 canvas units in from the top-right corner, 200 x 100 units.
     RectTransform& rt =
         Box(canvas, "badge", Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-100, -100), Vec2(200, 100));
