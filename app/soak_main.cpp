@@ -93,9 +93,26 @@ Run Simulate(const fs::path& sim, const Options& o, int k, double seconds) {
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   Run r;
+  // Under AddressSanitizer, freed memory waits in a quarantine of up to 256 MB, which would look
+  // like growth: held to 8 MB, resident memory measures the game's own (freed blocks are still
+  // checked while they wait).
+  std::vector<std::string> envText;
+  std::string asan = "quarantine_size_mb=8";
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    if (kv.rfind("ASAN_OPTIONS=", 0) == 0) {
+      asan = kv.substr(13) + ":" + asan;
+    } else {
+      envText.push_back(kv);
+    }
+  }
+  envText.push_back("ASAN_OPTIONS=" + asan);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   const auto start = std::chrono::steady_clock::now();
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) {
     r.err = "cannot start " + sim.string();
     return r;
   }
@@ -189,12 +206,15 @@ int main(int argc, char** argv) {
       fail(k, "started with " + j["stored"]["atStart"].dump() + " where the run before stored " +
                   previousEnd.dump());
     previousEnd = j["stored"]["atEnd"];
-    // Flat once warmed up: after the first quarter of the run, at most a little more.
+    // Flat once warmed up: the first purchases and pop-ups of a run build what they show, which
+    // takes its first few simulated minutes (a quarter of a long run, more of a short one); after
+    // that, at most a little more.
     double settled = 0, peak = 0;
     if (!r.rssMb.empty()) {
-      settled = r.rssMb[r.rssMb.size() / 4];
-      peak =
-          *std::max_element(r.rssMb.begin() + static_cast<long>(r.rssMb.size() / 4), r.rssMb.end());
+      const double warm = std::clamp(3.0 / minutes, 0.25, 0.6);
+      const size_t from = static_cast<size_t>(warm * static_cast<double>(r.rssMb.size()));
+      settled = r.rssMb[from];
+      peak = *std::max_element(r.rssMb.begin() + static_cast<long>(from), r.rssMb.end());
       if (r.rssMb.size() >= 8 && peak > settled + std::max(16.0, 0.1 * settled))
         fail(k, "resident memory grew from " + std::to_string(settled) + " MB to " +
                     std::to_string(peak) + " MB after warming up");

@@ -68,8 +68,7 @@ add_test(NAME soak/ten_minutes
          COMMAND goldshaft-soak --minutes 10 --restart-minutes 2 --work ${CMAKE_BINARY_DIR}/soak-test)
 set_tests_properties(soak/ten_minutes PROPERTIES TIMEOUT 900)
 if(GS_SANITIZE)
-  # Freed memory waits in the address sanitizer's quarantine (256 MB by default), which would read
-  # as growth; a small quarantine keeps the memory check meaningful.
+  # goldshaft-soak holds the simulator's quarantine small itself, so memory growth stays visible.
   set_tests_properties(soak/ten_minutes PROPERTIES ENVIRONMENT
-                       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=4")
+                       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
 endif()

@@ -17,7 +17,7 @@ class Input {
   T Take() {
     T v{};
     const size_t n = left_ < sizeof v ? left_ : sizeof v;
-    if (n > 0) std::memcpy(&v, p_, n);
+    if (n > 0) std::memcpy(&v, p_, n);  // an empty input may come without any buffer at all
     p_ += n;
     left_ -= n;
     return v;
@@ -30,7 +30,7 @@ class Input {
     size_t n = Take<uint8_t>();
     if (n > maxBytes) n = maxBytes;
     if (n > left_) n = left_;
-    std::string s(reinterpret_cast<const char*>(p_), n);
+    std::string s = n > 0 ? std::string(reinterpret_cast<const char*>(p_), n) : std::string();
     p_ += n;
     left_ -= n;
     return s;

@@ -59,7 +59,7 @@ void CollectionBoxView::Unload() {
     if (goldEffectView) {
       // Aim at the lift's point of now: an upgraded lift model replaces the one set at build.
       if (lift->liftParticlePoint) goldEffectView->target = lift->liftParticlePoint;
-      goldEffectView->gameObject().SetActive(true);
+      goldEffectView->Play();
     } else
       OnGoldCompleted();  // nothing to watch fly: the load check must still run
   }

@@ -1,6 +1,6 @@
 // A stream of gold pieces flying in arcs from this object to a target, one every intervalTime;
-// used from each collection box to the lift and from the lift to the cart. Switching the object
-// on starts a flight; it switches itself off when the flight has ended.
+// used from each collection box to the lift and from the lift to the cart. Play() starts a flight
+// (switching the object on does too); it switches itself off when the last flight has ended.
 #pragma once
 
 #include <vector>
@@ -20,7 +20,12 @@ class GoldEffectView : public eng::Component {
 
   void Awake() override;
   void OnEnable() override;
+  // A flight; asked for while one is still on (from the handler of the one ending, say), it
+  // follows that one, so that every flight asked for ends and is announced.
+  void Play();
 
  private:
   eng::Routine Flight();
+  void Gather();
+  bool again_ = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/sim/report.h"
 #include "content/layout.h"
 #include "content/tuning.h"
 #include "core/constants.h"
@@ -425,6 +426,15 @@ void Autopilot::BeforeFrame(double t) {
     return;
   }
   popup_.clear();
+  // The menu first, as a player starts: PLAY; a finished level: on to the next.
+  const std::string screen = ShownScreen();
+  if (screen == "menu" || screen == "gameover") {
+    if (plan_.empty() || stepBegun_) input_.Release();
+    if (TapButton([&](const ScreenButton& b) {
+          return screen == "menu" ? Labelled(b, "PLAY") : Labelled(b, "NEXT");
+        }))
+      return;
+  }
   if (plan_.empty()) {
     Plan();
     stepBegun_ = false;

@@ -3,7 +3,8 @@
 // show (where the miner stands, the bag, the lift, the coins, the buttons, the pop-up in front).
 // It never calls the game's own actions. Deterministic for a seed.
 //
-// What it does: it digs a bag of gold in the deepest shaft, empties it into the box, climbs up and
+// What it does: it starts from the menu with PLAY (and goes on with NEXT after a finished level),
+// digs a bag of gold in the deepest shaft, empties it into the box, climbs up and
 // sells what the lift brings; whenever the coins cover the cheapest next purchase (a shaft, a
 // shaft's next worker level, an axe, a bag, a lift) it goes and buys it, so it goes deeper as it
 // gets richer; once workers fill the lift faster than it digs, it mostly stands on the unloading

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr uint64_t kSeed = 7;
-constexpr double kSeconds = 1200;
+constexpr double kSeconds = 600;
 
 // A store that notes the game's progress after every change that reaches it.
 class ProgressLog final : public eng::PrefStore {
@@ -91,20 +92,17 @@ sim::StoredProgress Progress(const nlohmann::json& j) {
   return s;
 }
 
-// Sanitizer builds play the same game several times slower: the kills cover the same stretch of
-// play.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kSlowdown = 6;
-#else
-constexpr int kSlowdown = 1;
-#endif
-
 TEST(SimKill, AKilledGameRestartsWhereItsStoreLeftIt) {
   char tmpl[] = "/tmp/goldshaft-simkill-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path dir = tmpl;
   fs::create_directories(dir / "reference");
+  const auto started = std::chrono::steady_clock::now();
   const std::vector<sim::StoredProgress> states = ReferenceStates(dir / "reference");
+  // The kills fall all over the game, however fast this build plays it (a sanitizer build plays
+  // it many times slower): one in each twelfth of the time the game took here.
+  const double playMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   ASSERT_GT(states.size(), 20u) << "the reference game should change its progress often";
 
   eng::SetLogToStderr(false);
@@ -132,7 +130,8 @@ TEST(SimKill, AKilledGameRestartsWhereItsStoreLeftIt) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
-    std::this_thread::sleep_for(std::chrono::milliseconds((30 + rng() % 1200) * kSlowdown));
+    const double share = (round + std::uniform_real_distribution<double>(0.1, 0.9)(rng)) / 12.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(20 + share * playMs)));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

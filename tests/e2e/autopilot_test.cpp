@@ -52,8 +52,7 @@ TEST(Autopilot, TheSameSeedPlaysTheSameGame) {
 TEST(Autopilot, TenMinutesSellAndBuyShaftsWorkersAndGear) {
   const sim::Report r = Autopiloted(1, 600);
   EXPECT_GE(r.liftTrips, 20);
-  // About 4,400 since the ladder and hint changes; the floor keeps a margin for tuning.
-  EXPECT_GT(r.coinsEarned, 4000);
+  EXPECT_GT(r.coinsEarned, 5000);
   EXPECT_GE(r.shafts, 3);
   EXPECT_GE(*std::max_element(r.workerLevels.begin(), r.workerLevels.end()), 2);
   EXPECT_GE(Level(r.axe), 2);
@@ -61,6 +60,10 @@ TEST(Autopilot, TenMinutesSellAndBuyShaftsWorkersAndGear) {
   ASSERT_EQ(r.timeline.size(), 10u);
   for (size_t i = 1; i < r.timeline.size(); ++i)
     EXPECT_GE(r.timeline[i].coinsEarned, r.timeline[i - 1].coinsEarned) << i;
+  // Never stuck: something is sold every two minutes (a lift left full at its shaft sold nothing
+  // for the rest of the game).
+  for (size_t i = 2; i < r.timeline.size(); ++i)
+    EXPECT_GT(r.timeline[i].coinsEarned, r.timeline[i - 2].coinsEarned) << "minute " << i + 1;
   EXPECT_EQ(r.storedAtEnd.shaftIndex + 1, r.shafts);
 }
 

@@ -109,6 +109,24 @@ TEST_F(LiftTest, TakesWhatFitsAndRisesOnlyWhenExactlyFull) {
   EXPECT_NEAR(CageY(), minetest::kSellHeight, 1e-4);
 }
 
+// The box's flight ends with the lift not yet full (a larger lift went in meanwhile), and the same
+// box, waiting again, fills it at once: that second flight must end and send the lift up too.
+TEST_F(LiftTest, ALoadHandedOverAsTheLastOneEndsStillSendsTheLiftUp) {
+  Build();
+  int arrivals = 0;
+  Connection c = lift->OnReadyToUnload.Subscribe([&] { ++arrivals; });
+  lift->currentValue = 40.0f;
+  Box(0).Fill(50, nullptr);  // 5 fit: full, and the flight to the lift starts
+  Box(0).Fill(1, nullptr);   // asks again while the lift is full: it waits
+  lift->capacity = 91.0f;    // a larger lift goes in before the flight ends
+  FlightEnds();              // not full now: the same box hands over its 46 at once, filling it
+  FlightEnds();
+  EXPECT_FLOAT_EQ(lift->currentValue, 91.0f);
+  EXPECT_FALSE(lift->isInShaftPosition) << "a full lift stayed at the shaft for good";
+  Seconds(2.1);
+  EXPECT_EQ(arrivals, 1);
+}
+
 TEST_F(LiftTest, FirstTripCarriesTheBaseCapacityThenTheMinimumForGood) {
   liftCapacity = 15.0f;
   Build();

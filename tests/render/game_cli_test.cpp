@@ -24,16 +24,19 @@ class GameCli : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   gstest::Outcome Game(std::vector<std::string> args,
                        std::map<std::string, std::optional<std::string>> env = {}) {
+    // Mesa's driver leaks a little per GL context and is unloaded by the time the leak checker of
+    // a sanitizer build looks, so its leaks cannot be told from ours by name: the game program is
+    // run without the leak check (the in-process render tests keep it, with the driver loaded).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     return gstest::RunProgram(gstest::BuiltProgram("goldshaft"), std::move(args), dir_, env);
   }
   fs::path dir_;
 };
 
-// Drawn offscreen by Mesa. Its driver is unloaded before the game exits, so the leak checker of
-// sanitizer builds cannot tell the driver's own per-context leaks from ours by name: leak checking
-// is left to the in-process render tests, which keep the driver loaded.
+// Drawn offscreen by Mesa (Game() leaves the leak check out of the game program, see there).
 const std::map<std::string, std::optional<std::string>> kOffscreen = {
-    {"SDL_VIDEODRIVER", "offscreen"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    {"SDL_VIDEODRIVER", "offscreen"}};
 const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"DISPLAY", std::nullopt},
     {"WAYLAND_DISPLAY", std::nullopt},
