@@ -309,7 +309,9 @@ struct Registry {
     Layout();
     if (painter.joinable()) {
       painter.join();
-      atlas = std::move(paintedAtlas);
+      // Only the pixels: the sprites handed out by Get point into atlas.sprites.
+      atlas.rgba = std::move(paintedAtlas.rgba);
+      paintedAtlas = SpriteAtlas();
       painted = true;
     }
     if (!painted) {
