@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/particles.h"
 #include "platform/render_data.h"
@@ -247,12 +248,22 @@ int SceneGather::Gather(DrawList& list, MeshCache& meshes, const Camera& camera,
       axisX = t.TransformDirection(Vec3(1, 0, 0));
       axisY = t.TransformDirection(Vec3(0, 1, 0));
     }
-    // Back to front within the system, so soft dots overlap correctly.
+    // Back to front within the system, so soft dots overlap correctly; a system wholly out of
+    // view (a burst in a shaft nobody looks at) is passed over.
     order_.clear();
+    BoundingBox box{Vec3(std::numeric_limits<float>::max()),
+                    Vec3(std::numeric_limits<float>::lowest())};
+    float largest = 0.0f;
     for (uint32_t i = 0; i < particles.size(); ++i) {
       const Vec3 w = Vec3(toWorld * Vec4(particles[i].position, 1.0f));
       order_.push_back({glm::dot(w - camPos, camForward), i, w});
+      box.min = glm::min(box.min, w);
+      box.max = glm::max(box.max, w);
+      largest = std::max(largest, particles[i].size);
     }
+    box.min -= Vec3(largest);
+    box.max += Vec3(largest);
+    if (!frustum.Sees(box)) continue;
     std::sort(order_.begin(), order_.end(),
               [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
     list.BeginQuads();

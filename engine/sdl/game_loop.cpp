@@ -283,9 +283,6 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     engine.Frame(frameSeconds);
     ++frames;
     if (renderModule.visible) window->Swap();
-    // The first frame plays nothing: the device opens once it is on the screen.
-    if (frames == 1 && audio) audio->OpenDevice(OpenSdlAudio);
-    if (frames == 1 && options.onFirstFrame) options.onFirstFrame();
     if (frames == 1 && options.printFirstFrame) {
       timespec ts{};
       clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -293,6 +290,9 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
                   static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
       std::fflush(stdout);
     }
+    // The first frame plays nothing: the device opens once it is on the screen.
+    if (frames == 1 && audio) audio->OpenDevice(OpenSdlAudio);
+    if (frames == 1 && options.onFirstFrame) options.onFirstFrame();
 
     if (Application::quitRequested()) running = false;
     if (screenshotDone && options.quitAfterScreenshot) running = false;

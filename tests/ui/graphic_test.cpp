@@ -230,7 +230,8 @@ TEST(SpriteAtlasTest, PaintingOnThreadsOrInTheBackgroundGivesTheSamePixels) {
   EXPECT_EQ(Sprites::Get("knob")->size, Vec2(128.0f));  // looked up while painting goes on
   const SpriteAtlas& painted = Sprites::atlas();
   EXPECT_EQ(painted.rgba, reference.rgba);
-  EXPECT_EQ(Sprites::Get("star")->uvMin, uv);
+  EXPECT_EQ(Sprites::Get("star"), early);  // sprites handed out before stay valid
+  EXPECT_EQ(early->uvMin, uv);
 }
 
 TEST_F(GraphicTest, DrawListsComeInOrderClippedAndBatched) {
