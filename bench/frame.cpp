@@ -20,10 +20,10 @@
 
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
+#include "core/constants.h"
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/render/renderer.h"
-#include "core/constants.h"
 #include "engine/sdl/window.h"
 #include "platform/camera.h"
 #include "platform/log.h"
