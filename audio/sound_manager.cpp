@@ -41,10 +41,10 @@ void SoundManager::SetMotor(bool running) {
   if (running == motorRunning_ || !motor) return;
   motorRunning_ = running;
   if (!running) {
-    StopBG(motor.get());
+    motorWindDown_ = StartRoutine(IE_StopBG(motor));
     return;
   }
-  StopAllRoutines();  // a winding-down motor starts up again
+  StopRoutine(motorWindDown_);  // a winding-down motor starts up again
   if (isSound) {
     motor->pitch = 1.0f;
     if (!motor->isPlaying()) motor->Play();

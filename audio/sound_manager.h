@@ -93,4 +93,5 @@ class SoundManager : public eng::Component {
  private:
   size_t nextStrike_ = 0;
   bool motorRunning_ = false;
+  eng::RoutineHandle motorWindDown_;
 };

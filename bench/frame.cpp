@@ -1,7 +1,8 @@
 // Scene 0 as the player sees it, drawn by Mesa's software rasteriser in an offscreen window: the
 // whole frame (the game's work, the renderer's, the rasteriser finishing it) at the surface and
 // in the starting shaft, with shadows, glints and particles on. Arguments: width, height,
-// multisampling (0 or 4 samples), render scale in percent, place (0 surface, 1 shaft).
+// multisampling (0 or 4 samples), render scale in percent, place (0 surface, 1 shaft), shafts
+// bought beyond the first (each at the six-worker level).
 //
 //   bench_frame --benchmark_counters_tabular=true
 //
@@ -19,6 +20,7 @@
 
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
+#include "core/constants.h"
 #include "engine/headless/runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/render/renderer.h"
@@ -51,6 +53,10 @@ void BM_Scene0Frame(benchmark::State& state) {
   SetLogToStderr(false);
   MemoryPrefs prefs;
   PrefStoreScope scope(prefs);
+  if (const int more = static_cast<int>(state.range(5)); more > 0) {
+    Prefs::SetInt(Keys::shaftIndex, more);
+    for (int i = 0; i <= more; ++i) Prefs::SetInt(Keys::WorkerAbility(i), 5);
+  }
   sim::Session session(1, 60);
   const int pw = window->drawableWidth(), ph = window->drawableHeight();
   session.LoadScene0();
@@ -90,18 +96,20 @@ void BM_Scene0Frame(benchmark::State& state) {
 
 // Surface and shaft at the phone's small size, as the game starts (multisampled) and without.
 BENCHMARK(BM_Scene0Frame)
-    ->ArgNames({"w", "h", "msaa", "scale", "shaft"})
-    ->Args({540, 960, 4, 100, 0})
-    ->Args({540, 960, 4, 100, 1})
-    ->Args({540, 960, 0, 100, 0})
-    ->Args({540, 960, 0, 100, 1})
+    ->ArgNames({"w", "h", "msaa", "scale", "shaft", "more"})
+    ->Args({540, 960, 4, 100, 0, 0})
+    ->Args({540, 960, 4, 100, 1, 0})
+    ->Args({540, 960, 0, 100, 0, 0})
+    ->Args({540, 960, 0, 100, 1, 0})
+    // Draw calls stay flat however many shafts are bought: twenty more, six workers each.
+    ->Args({540, 960, 4, 100, 1, 20})
     // The large phone: where the time goes (multisampling, then the pixels themselves).
-    ->Args({1080, 1920, 4, 100, 0})
-    ->Args({1080, 1920, 0, 100, 0})
-    ->Args({1080, 1920, 0, 75, 0})
-    ->Args({1080, 1920, 0, 50, 0})
-    ->Args({1080, 1920, 4, 100, 1})
-    ->Args({1080, 1920, 0, 50, 1})
+    ->Args({1080, 1920, 4, 100, 0, 0})
+    ->Args({1080, 1920, 0, 100, 0, 0})
+    ->Args({1080, 1920, 0, 75, 0, 0})
+    ->Args({1080, 1920, 0, 50, 0, 0})
+    ->Args({1080, 1920, 4, 100, 1, 0})
+    ->Args({1080, 1920, 0, 50, 1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -55,10 +55,11 @@ struct LimbMeshes {
 LimbMeshes MakeLimbs(Outfit outfit) {
   const Colors c = ColorsOf(outfit);
   const bool player = outfit == Outfit::Player;
-  auto ball = Primitives::Sphere(0.5f, 12, 8);
-  auto small = Primitives::Sphere(0.5f, 8, 5);
+  // Few facets each: a crew of six in three shafts on screen stays light for the rasteriser.
+  auto ball = Primitives::Sphere(0.5f, 10, 6);
+  auto small = Primitives::Sphere(0.5f, 6, 4);
   auto box = Primitives::Box();
-  auto disc = Primitives::Cylinder(0.5f, 1.0f, 14);
+  auto disc = Primitives::Cylinder(0.5f, 1.0f, 10);
   LimbMeshes m;
   m.body = look::Combine(
       "MinerBody",
@@ -87,7 +88,7 @@ LimbMeshes MakeLimbs(Outfit outfit) {
        Part{ball, {0, 0.33f, 0}, {}, Vec3(0.42f, 0.3f, 0.42f), c.helmet},
        Part{disc, {0, 0.32f, 0.02f}, {}, Vec3(0.5f, 0.035f, 0.5f), c.helmet},
        Part{disc, {0, 0.4f, 0.2f}, {90, 0, 0}, Vec3(0.1f, 0.04f, 0.1f), pal::lamp}});
-  auto limb = Primitives::Capsule(0.5f, 2.0f, 10, 3);
+  auto limb = Primitives::Capsule(0.5f, 2.0f, 8, 2);
   m.arm = look::Combine(
       "MinerArm", {Part{limb, {0, -0.2f, 0}, {}, Vec3(0.15f, 0.22f, 0.15f), c.shirt},
                    Part{limb, {0, -0.4f, 0}, {}, Vec3(0.13f, 0.14f, 0.13f), pal::skin},
