@@ -51,8 +51,8 @@ inline constexpr float kBoxX = 2.6f;
 inline constexpr float kBoxZ = -0.25f;
 inline constexpr float kShaftWall = 3.5f;  // the miner cannot walk past this toward the lift
 inline constexpr float kWorkerZ = 0.62f;   // workers dig in front of the player's line
-// The workers' lanes, in front of the player's line and clear of the box: digging, walking back
-// from the box, walking to the box; far enough apart that passing workers never touch.
+// The workers' lanes, in front of the player's line and clear of the box: walking to the box,
+// digging, walking back from the box; far enough apart that passing workers never touch.
 inline constexpr float kWorkerLanes[3] = {kWorkerZ, kWorkerZ + 0.55f, kWorkerZ + 1.1f};
 inline constexpr float kWorkerSpawnX = 1.8f;
 
