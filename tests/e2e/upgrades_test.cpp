@@ -11,6 +11,7 @@
 #include "core/store_manager.h"
 #include "mine/tool_view.h"
 #include "mine/worker_player_view.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
@@ -65,14 +66,20 @@ class Upgrades : public MineFixture {
     Run(0.4);
     return up;
   }
-  // Whether a held stick moves the miner.
+  // Whether a held stick moves the miner: a finger on the screen, or a held key, which no
+  // pop-up's dimmer catches.
   bool MinerWalks() {
     const eng::Vec3 before = Pos();
     input.Stick(-1.0f, 0.0f);
     Run(0.5);
     input.Release();
     Run(0.1);
-    return std::abs(Pos().x - before.x) > 0.2f;
+    const eng::Vec3 between = Pos();
+    eng::Input::SetKey('a', true);
+    Run(0.5);
+    eng::Input::SetKey('a', false);
+    Run(0.1);
+    return std::abs(between.x - before.x) > 0.2f || std::abs(Pos().x - between.x) > 0.2f;
   }
 };
 
@@ -172,6 +179,7 @@ TEST_F(Upgrades, LiftBoughtAndShownByTheCamera) {
   ASSERT_TRUE(Tap("Close"));
   ASSERT_TRUE(WalkIntoPopUp(L::kLiftSpotX));
   ASSERT_EQ(PopUpInFront(), LiftUpgradePopUpView::kLayerName);
+  EXPECT_FALSE(MinerWalks()) << "the miner walked under the lift pop-up";
   const float capacity = Lift().capacity;
   const eng::Vec3 home = Rig().mainCamParent->transform().position();
 
@@ -182,11 +190,12 @@ TEST_F(Upgrades, LiftBoughtAndShownByTheCamera) {
   EXPECT_EQ(eng::Prefs::GetString(Keys::Lift), "Lift3");
   EXPECT_EQ(PopUpInFront(), "") << "the pop-up closes for the demonstration";
   EXPECT_TRUE(Rig().isShowingLiftDemonstration);
-  EXPECT_FALSE(MinerWalks()) << "the miner walked during the demonstration";
   // The camera is at the lift, which still carries its old capacity until the swap.
+  Run(0.6);
   const eng::Vec3 watch = Rig().liftUpgradeDemonstrationPoint->transform().position();
   EXPECT_LT(glm::length(Rig().mainCamParent->transform().position() - watch), 0.01f);
   EXPECT_EQ(Lift().capacity, capacity);
+  EXPECT_FALSE(MinerWalks()) << "the miner walked during the demonstration";
 
   ASSERT_TRUE(Until([] { return !Rig().isShowingLiftDemonstration; }, 5.0));
   EXPECT_EQ(Lift().capacity, tuning::Lifts()[2].capacity);
