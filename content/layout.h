@@ -62,8 +62,11 @@ inline constexpr float kUnloadX = kLiftX;
 inline constexpr float kUnloadZ = 0.45f;
 inline constexpr float kCartX = 6.7f;
 inline constexpr float kCartZ = -0.7f;
+// The upgrade spots lie off the way between the ladder and the unloading spot, on either side of
+// it, so the loop of digging and selling walks into neither and neither lies on the way to the
+// other; the lift's is beside the lift, past the unloading spot by more than an overshoot.
 inline constexpr float kAxeBagSpotX = -3.0f;
-inline constexpr float kLiftSpotX = -5.6f;
+inline constexpr float kLiftSpotX = 7.2f;
 inline constexpr float kSurfaceLeft = -8.0f;
 inline constexpr float kSurfaceRight = 8.0f;
 // The ground's and scenery's reach, wide enough for the camera at either end of the surface.

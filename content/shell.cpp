@@ -188,7 +188,7 @@ UIMenu& BuildMenu(Transform* hud) {
 
   // The bottom row, clear of the banner's strip: shop, play, rate.
   RectTransform& bottom =
-      sw::Anchored("BottomRow", mt, Vec2(0.5f, 0), Vec2(0, 380), Vec2(1000, 200));
+      sw::Anchored("BottomRow", mt, Vec2(0.5f, 0), Vec2(0, 460), Vec2(1000, 200));
   Transform* bot = &bottom.transform();
   w::ButtonParts play = w::Button(
       bot, "Play", Vec2(0, 0), Vec2(440, 170), pal::green, "PLAY", [] { UIButton::Play(); }, 84);
