@@ -82,6 +82,9 @@ void ExpectBoardsWhole(const char* where) {
       if (!part->GetComponent<Button>() && !part->GetComponent<Text>()) continue;
       const Rect r = ScreenRectOf(*part);
       EXPECT_TRUE(Inside(r)) << where << ": " << part->gameObject().name() << " of a board is cut";
+      // Not on the very edge either: a thumb's room below it.
+      EXPECT_GE(r.yMin(), 0.025f * static_cast<float>(Screen::height()))
+          << where << ": " << part->gameObject().name() << " of a board sits on the bottom edge";
       for (const auto& [name, cover] : covers)
         EXPECT_FALSE(Overlap(r, cover))
             << where << ": " << name << " covers " << part->gameObject().name() << " of a board";
