@@ -215,6 +215,29 @@ TEST_F(Upgrades, TheLoopWalksIntoNoPopUpAndEachSpotOpensOnlyItsOwn) {
   }
 }
 
+// A controller player answers the upgrade pop-ups with the pad: B closes one, A buys what it
+// shows.
+TEST_F(Upgrades, APadClosesAndBuysInTheUpgradePopUps) {
+  auto press = [&](int button) {
+    eng::Input::SetPadButton(button, true);
+    Run(0.1);
+    eng::Input::SetPadButton(button, false);
+    Run(0.4);
+  };
+  Start();
+  Run(0.5);
+  ASSERT_TRUE(WalkIntoPopUp(L::kLiftSpotX));
+  ASSERT_EQ(PopUpInFront(), LiftUpgradePopUpView::kLayerName);
+  press(eng::PadButton::East);
+  EXPECT_EQ(PopUpInFront(), "") << "B did not close the lift pop-up";
+  ASSERT_TRUE(WalkIntoPopUp(L::kAxeBagSpotX));
+  ASSERT_EQ(PopUpInFront(), PlayerUpgradePopUpView::kLayerName);
+  const int balance = Balance();
+  press(eng::PadButton::South);
+  EXPECT_EQ(Balance(), balance - ItemPrice(tuning::Axes(), 2)) << "A did not buy the axe";
+  EXPECT_EQ(eng::Prefs::GetString(Keys::Axe), "Axe2");
+}
+
 TEST_F(Upgrades, LiftBoughtAndShownByTheCamera) {
   Start();
   Run(0.5);
