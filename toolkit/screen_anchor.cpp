@@ -16,9 +16,13 @@ void ScreenAnchor::Awake() {
 float ScreenAnchor::Taken() {
   const RectTransform* bar = bottomBar.get();
   if (!bar || !bar->gameObject().activeInHierarchy()) return 0.0f;
+  // Once a frame for all the boards.
+  if (takenFrame_ == Time::frameCount()) return taken_;
   Vec3 c[4];
   bar->GetWorldCorners(c);  // overlay canvases: world units are screen pixels
-  return std::max({c[0].y, c[1].y, c[2].y, c[3].y, 0.0f});
+  takenFrame_ = Time::frameCount();
+  taken_ = std::max({c[0].y, c[1].y, c[2].y, c[3].y, 0.0f});
+  return taken_;
 }
 
 Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h, float bottom) const {
