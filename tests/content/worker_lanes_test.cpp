@@ -18,6 +18,7 @@
 
 #include "content/layout.h"
 #include "content/register.h"
+#include "content/tuning.h"
 #include "engine/headless/game_runner.h"
 #include "mine/bag_view.h"
 #include "mine/player_view.h"
@@ -76,10 +77,12 @@ TEST(WorkerLanes, ACrewAtWorkNeverTouchesItselfOrTheBox) {
     Prefs::SetInt(Keys::WorkerAbility(0), level);
     sim::Session session(7, 60);
     session.LoadScene0();
-    session.RunFor(0.5);  // the crew is hired in the first frames
+    session.RunFor(1.0);  // the crew is hired 0.1 s apart
     ShaftView& shaft = *mine::Level()->shaftViews.at(0);
     const auto& crew = shaft.workerPlayerViews;
-    ASSERT_GE(crew.size(), 3u) << "level " << level;
+    ASSERT_EQ(static_cast<int>(crew.size()),
+              content::tuning::WorkerAbilities().at(static_cast<size_t>(level)).miners)
+        << "level " << level;
     const Vec3 box = shaft.collectionBoxView->transform().position();
     std::vector<Vec3> at(crew.size());
     std::vector<bool> shown(crew.size());
