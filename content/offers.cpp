@@ -125,10 +125,8 @@ IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
   popUp.characterImage = &look::Picture(holder, "star", pal::gold);
   holder.gameObject().SetActive(false);
   popUp.characterHolder = &holder.gameObject();
-  w::ButtonParts ok =
-      w::Button(bt, "Button", Vec2(0, -170), Vec2(360, 124), pal::green, "OK", [self] {
-        if (self) self->ButtonAction();
-      });
+  w::ButtonParts ok = w::Button(bt, "Button", Vec2(0, -170), Vec2(360, 124), pal::green, "OK",
+                                CallOn(popUp, &IncentivePopUp::ButtonAction));
   popUp.buttonTextValue = ok.caption;
   popUp.popUpBox = &box.gameObject();
 
@@ -155,7 +153,6 @@ IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
 
 RateService& BuildRatePrompt(GameObject& root) {
   RateService& rate = root.AddComponent<RateService>();
-  Ref<RateService> self(rate);
   RectTransform& layer = w::Layer("RateCanvas", &root.transform(), kRatePromptSortingOrder);
   layer.gameObject().AddComponent<ModalLayer>().layerName = "RatePrompt";
   Transform* lt = &layer.transform();
@@ -174,12 +171,10 @@ RateService& BuildRatePrompt(GameObject& root) {
   }
   RectTransform& text = look::Rect("Details", bt, Vec2(0, -40), Vec2(760, 120));
   w::Wrapped(text, "Tell other miners what you think!", 48, pal::ink);
-  w::Button(bt, "Later", Vec2(-200, -230), Vec2(340, 124), look::Hex(0x7d7468), "LATER", [self] {
-    if (self) self->Close();
-  });
-  w::Button(bt, "Rate", Vec2(200, -230), Vec2(340, 124), pal::green, "RATE", [self] {
-    if (self) self->Rate();
-  });
+  w::Button(bt, "Later", Vec2(-200, -230), Vec2(340, 124), look::Hex(0x7d7468), "LATER",
+            CallOn(rate, &RateService::Close));
+  w::Button(bt, "Rate", Vec2(200, -230), Vec2(340, 124), pal::green, "RATE",
+            CallOn(rate, &RateService::Rate));
   rate.popUpBox = &box.gameObject();
   rate.canvas = &layer.gameObject();
   layer.gameObject().SetActive(false);  // the prompt starts hidden
@@ -200,9 +195,7 @@ UIFreeGift& BuildFreeGiftPanel(GameObject& root) {
   RectTransform& holder = look::Rect("GiftBoxHolder", pt, Vec2(0, 0), Vec2(400, 400));
   gift.UIGiftBoxHolder = &holder.gameObject();
   gift.UIGiftBox = &holder.gameObject();
-  gift.UIGiftBoxAnimator = &GiftBox(holder, [self] {
-    if (self) self->OpenGiftBox();
-  });
+  gift.UIGiftBoxAnimator = &GiftBox(holder, CallOn(gift, &UIFreeGift::OpenGiftBox));
 
   RectTransform& hint = look::Rect("Tutorial", pt, Vec2(0, 330), Vec2(400, 200));
   RectTransform& arrow = look::Rect("Arrow", &hint.transform(), Vec2(0, -40), Vec2(110, 110));
@@ -266,16 +259,12 @@ UICharacterGift& BuildCharacterGiftPanel(GameObject& root) {
   holder.transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
   gift.UIGiftBox = &box.gameObject();
   gift.UIGiftBoxHolder = &holder.gameObject();
-  gift.UIGiftBoxAnimator = &GiftBox(holder, [self] {
-    if (self) self->OpenGiftBox();
-  });
+  gift.UIGiftBoxAnimator = &GiftBox(holder, CallOn(gift, &UICharacterGift::OpenGiftBox));
   gift.particle = &Burst(pt, "star", 12);
 
   Ref<GameObject> panelObj(panel.gameObject());
-  w::ButtonParts open =
-      w::Button(pt, "Open", Vec2(0, -520), Vec2(420, 124), pal::green, "OPEN IT", [self] {
-        if (self) self->OpenGiftBox();
-      });
+  w::ButtonParts open = w::Button(pt, "Open", Vec2(0, -520), Vec2(420, 124), pal::green, "OPEN IT",
+                                  CallOn(gift, &UICharacterGift::OpenGiftBox));
   gift.UIUseCoinButton = open.object;
   w::ButtonParts back =
       w::Button(pt, "Back", Vec2(0, -700), Vec2(360, 124), w::kRim, "BACK", [self, panelObj] {

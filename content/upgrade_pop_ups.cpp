@@ -287,12 +287,7 @@ void BuildWorkerPopUp(UpgradeController& up) {
   const Vec2 size(940, 1340);
   Layer l = BuildLayer("WorkerUpgradePopUp", "WORKERS", size);
   WorkerUpgradePopUp& popUp = l.root->AddComponent<WorkerUpgradePopUp>();
-  Ref<WorkerUpgradePopUp> ref(popUp);
-  auto act = [ref](void (WorkerUpgradePopUp::*f)()) -> Action {
-    return [ref, f] {
-      if (WorkerUpgradePopUp* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (WorkerUpgradePopUp::*f)()) { return CallOn(popUp, f); };
   CloseButton(l, act(&WorkerUpgradePopUp::Close));
   Transform* box = &l.box->transform();
 
@@ -379,11 +374,7 @@ void BuildPlayerPopUp(UpgradeController& up) {
   Layer l = BuildLayer("PlayerUpgradePopUp", "AXE & BAG", size);
   PlayerUpgradePopUpView& popUp = l.root->AddComponent<PlayerUpgradePopUpView>();
   Ref<PlayerUpgradePopUpView> ref(popUp);
-  auto act = [ref](void (PlayerUpgradePopUpView::*f)()) -> Action {
-    return [ref, f] {
-      if (PlayerUpgradePopUpView* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (PlayerUpgradePopUpView::*f)()) { return CallOn(popUp, f); };
   auto tab = [ref](int t) -> Action {
     return [ref, t] {
       if (PlayerUpgradePopUpView* p = ref.get()) p->SwitchTab(t);
@@ -463,12 +454,7 @@ void BuildLiftPopUp(UpgradeController& up) {
   const Vec2 size(940, 1300);
   Layer l = BuildLayer("LiftUpgradePopUp", "LIFT", size);
   LiftUpgradePopUpView& popUp = l.root->AddComponent<LiftUpgradePopUpView>();
-  Ref<LiftUpgradePopUpView> ref(popUp);
-  auto act = [ref](void (LiftUpgradePopUpView::*f)()) -> Action {
-    return [ref, f] {
-      if (LiftUpgradePopUpView* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (LiftUpgradePopUpView::*f)()) { return CallOn(popUp, f); };
   CloseButton(l, act(&LiftUpgradePopUpView::Close));
   Transform* box = &l.box->transform();
   CoinCounter(box, 520);
