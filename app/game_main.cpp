@@ -17,7 +17,10 @@
 
 #include "app/product.h"
 #include "app/sim/output_paths.h"
+#include "app/sim/play.h"
 #include "app/sim/recorder.h"
+#include "app/sim/scripted_input.h"
+#include "app/sim/sim_options.h"
 #include "audio/sound_bank.h"
 #include "content/register.h"
 #include "engine/modules/standard_modules.h"
@@ -40,8 +43,7 @@ namespace {
 
 const char* kUsage =
     "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] [--record FILE] "
-    "[--screenshot FILE [--after "
-    "SECONDS]] "
+    "[--script FILE] [--pref KEY=INT]... [--screenshot FILE [--after SECONDS]] "
     "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
     "[--version] [--print-first-frame]";
 
@@ -51,7 +53,10 @@ const char* kHelp =
     "  --data-dir DIR      the player's data (default $XDG_DATA_HOME/goldshaft)\n"
     "  --fps N             frames per second to aim for, 1 to 1000 (default 60)\n"
     "  --ads NETWORK       the ad network: house (the game's own cards, default) or none\n"
-    "  --record FILE       write what the player does as a script goldshaft-sim replays\n";
+    "  --record FILE       write what the player does as a script goldshaft-sim replays\n"
+    "  --script FILE       play a simulator script's input on the window (its stick, release,\n"
+    "                      tap, key, seed and pref lines; frames keep the real clock)\n"
+    "  --pref KEY=INT      store a number before the scene loads (checked like the simulator's)\n";
 const char* kHelpEnd =
     "  --help              this text\n"
     "  --version           the program's version\n";
@@ -108,9 +113,13 @@ int main(int argc, char** argv) {
   std::string recordPath;
   int fps = 60;
   eng::LocalServicesOptions serviceOptions;
+  std::vector<sim::Command> script;
+  std::vector<sim::PrefValue> prefs;
+  std::optional<uint64_t> scriptSeed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--data-dir" || a == "--fps" || a == "--record" || a == "--ads") &&
+    if ((a == "--data-dir" || a == "--fps" || a == "--record" || a == "--ads" || a == "--script" ||
+         a == "--pref") &&
         (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
       return Fail("option " + a + " needs a value");
     if (a == "--data-dir") {
@@ -119,6 +128,23 @@ int main(int argc, char** argv) {
     } else if (a == "--record") {
       recordPath = args[++i];
       if (recordPath.empty()) return Fail("--record needs a file name, not an empty one");
+    } else if (a == "--script") {
+      // For showing any place and moment of the game, as screenshots of the README are made.
+      std::vector<sim::Command> commands;
+      if (!sim::ReadScriptFile(args[++i], commands, error)) return Fail(error);
+      for (sim::Command& c : commands) {
+        if (c.kind == sim::CommandKind::Pref) {
+          prefs.push_back(std::move(c.pref));
+        } else if (c.kind == sim::CommandKind::Seed) {
+          scriptSeed = c.seed;
+        } else if (c.kind != sim::CommandKind::Frames && c.kind != sim::CommandKind::Screen) {
+          script.push_back(std::move(c));
+        }
+      }
+    } else if (a == "--pref") {
+      sim::PrefValue p;
+      if (!sim::ParsePrefOption(args[++i], p, error)) return Fail(error);
+      prefs.push_back(std::move(p));
     } else if (a == "--ads") {
       serviceOptions.adsNetwork = args[++i];
       if (!eng::LocalServicesOptions::IsAdsNetwork(serviceOptions.adsNetwork))
@@ -163,6 +189,7 @@ int main(int argc, char** argv) {
     // The store said it while opening, before the log file was there; the pop-up tells the player.
     if (!store->movedAside().empty()) eng::Log(store->movedAside());
     eng::Prefs::Install(store.get());
+    sim::StorePrefs(prefs);
     services.emplace(dataDir, serviceOptions);
     eng::Application::SetURLOpener(eng::Application::SystemURLOpener());
 #ifdef __EMSCRIPTEN__
@@ -173,8 +200,8 @@ int main(int argc, char** argv) {
     return eng::sdl::kExitOk;
   };
 
-  uint64_t seed =
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const uint64_t seed = scriptSeed.value_or(
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   int status = 0;
   {
     eng::Engine engine(eng::EngineConfig{seed});
@@ -198,7 +225,12 @@ int main(int argc, char** argv) {
       engine.LoadSceneNow(0);
     };
     loop.onPointer = [&](int, const eng::Vec2& p, bool down) { recorder.Pointer(p, down); };
-    loop.beforeFrame = [&](float dt) { recorder.BeforeFrame(eng::Time::time(), dt); };
+    const bool scripted = !script.empty();
+    sim::ScriptedInput input(std::move(script));
+    loop.beforeFrame = [&](float dt) {
+      if (scripted) input.BeforeFrame(eng::Time::time());
+      recorder.BeforeFrame(eng::Time::time(), dt);
+    };
     status = eng::sdl::RunGameLoop(engine, loop);
     if (sounds.joinable()) sounds.join();
   }

@@ -39,28 +39,6 @@ int Fail(const std::string& why) {
   return kBadInput;
 }
 
-// False with `why` for a path that is not a readable file (a directory reads as nothing at all).
-bool ReadFile(const std::string& path, std::string& out, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "is a directory";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    why = "cannot be read";
-    return false;
-  }
-  out = s.str();
-  return true;
-}
-
 // Writes the report and checks that every byte reached the file (a full disk shows only on
 // flushing and closing).
 bool WriteReport(const std::string& path, const std::string& json, std::string& why) {
@@ -95,11 +73,7 @@ int main(int argc, char** argv) {
   }
   std::vector<sim::Command> commands;
   if (!opt.scriptPath.empty()) {
-    std::string text, why;
-    if (!ReadFile(opt.scriptPath, text, why))
-      return Fail("cannot read the script '" + sim::Shown(opt.scriptPath) + "': " + why);
-    if (!sim::ParseScript(text, commands, error))
-      return Fail(sim::Shown(opt.scriptPath) + ": " + error);
+    if (!sim::ReadScriptFile(opt.scriptPath, commands, error)) return Fail(error);
   }
   if (opt.autopilot && !commands.empty())
     return Fail("--autopilot plays by itself: give it no --script");
@@ -137,16 +111,7 @@ int main(int argc, char** argv) {
 
   eng::Prefs::Install(store.get());
   eng::Application::SetIdentifier(app::kPackageIdentifier);
-  {
-    eng::PrefTransaction together;
-    for (const sim::PrefValue& p : prefs) {
-      if (p.text) {
-        eng::Prefs::SetString(p.key, p.textValue);
-      } else {
-        eng::Prefs::SetInt(p.key, p.number);
-      }
-    }
-  }
+  sim::StorePrefs(prefs);
   int status = 0;
   {
     eng::LocalServices services(dataDir, {.adsNetwork = opt.ads});

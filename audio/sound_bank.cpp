@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,48 @@ struct Note {
 
 float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
+// The same note on each of `keys` (MIDI numbers), rung together.
+std::vector<Note> Chord(std::initializer_list<int> keys, Note shape) {
+  std::vector<Note> out;
+  for (int k : keys) {
+    shape.freq = Midi(k);
+    out.push_back(shape);
+  }
+  return out;
+}
+void Append(std::vector<Note>& notes, const std::vector<Note>& more) {
+  notes.insert(notes.end(), more.begin(), more.end());
+}
+
+// A steady sine by the recurrence sin((i+1)w) = 2cos(w)sin(iw) - sin((i-1)w): no sine per sample.
+struct Sine {
+  double y0, y1 = 0.0, c2;
+  explicit Sine(double w) : y0(std::sin(-w)), c2(2.0 * std::cos(w)) {}
+  // This sample (the first is sin 0), then on to the next.
+  double Next() {
+    const double now = y1;
+    const double next = c2 * y1 - y0;
+    y0 = y1;
+    y1 = next;
+    return now;
+  }
+};
+
+// The samples a sound from `start` for `length` seconds covers at `rate`.
+struct Span {
+  int first, count;
+  int end() const { return first + count; }
+};
+Span SpanOf(float start, float length, float rate) {
+  return {static_cast<int>(start * rate), static_cast<int>(length * rate)};
+}
+// The same, with `out` grown to hold it.
+Span Reserve(std::vector<float>& out, float start, float length, float rate) {
+  const Span at = SpanOf(start, length, rate);
+  if (at.end() > static_cast<int>(out.size())) out.resize(static_cast<size_t>(at.end()));
+  return at;
+}
+
 // Timbres. Bells and chimes ring with a touch of the octave and twelfth; the warm one keeps its
 // harmonics longer; the hollow one has only odd, weak harmonics.
 std::vector<Partial> Bell(float decay) {
@@ -53,22 +97,19 @@ std::vector<Partial> Hollow(float decay) {
 }
 
 void AddNote(std::vector<float>& out, const Note& n, float rate = kRate) {
-  const int first = static_cast<int>(n.start * rate);
-  const int count = static_cast<int>(n.length * rate);
-  if (first + count > static_cast<int>(out.size())) out.resize(static_cast<size_t>(first + count));
+  const auto [first, count] = Reserve(out, n.start, n.length, rate);
   const bool steady = !(n.freqTo > 0.0f && n.glide > 0.0f) && n.vibratoDepth <= 0.0f;
   // Per partial: its decaying amplitude and per-sample factor, and its oscillator: a phase for a
-  // moving pitch, or for a steady one the recurrence sin((i+1)w) = 2cos(w)sin(iw) - sin((i-1)w).
+  // moving pitch, or for a steady one a Sine.
   const size_t np = n.partials.size();
-  std::vector<double> level(np), fall(np), phase(np, 0.0), y0(np), y1(np), c2(np);
+  std::vector<double> level(np), fall(np), phase(np, 0.0);
+  std::vector<Sine> steadySine;
+  steadySine.reserve(np);
   for (size_t k = 0; k < np; ++k) {
     const Partial& p = n.partials[k];
     level[k] = p.amp;
     fall[k] = std::exp(-static_cast<double>(p.decay) / rate);
-    const double w = kTwoPi * n.freq * p.multiple / rate;
-    y0[k] = std::sin(-w);
-    y1[k] = 0.0;
-    c2[k] = 2.0 * std::cos(w);
+    steadySine.emplace_back(kTwoPi * n.freq * p.multiple / rate);
   }
   // Attack and release ease in and out along a smooth step (the shape of a half cosine).
   auto ease = [](float x) { return x * x * (3.0f - 2.0f * x); };
@@ -81,10 +122,7 @@ void AddNote(std::vector<float>& out, const Note& n, float rate = kRate) {
     double s = 0.0;
     if (steady) {
       for (size_t k = 0; k < np; ++k) {
-        s += level[k] * y1[k];
-        const double next = c2[k] * y1[k] - y0[k];
-        y0[k] = y1[k];
-        y1[k] = next;
+        s += level[k] * steadySine[k].Next();
         level[k] *= fall[k];
       }
     } else {
@@ -119,9 +157,7 @@ struct Noise {
 // every 1/decay seconds after a 1 ms attack.
 void AddNoise(std::vector<float>& out, float start, float length, float cutoff, float decay,
               float amp, uint32_t seed) {
-  const int first = static_cast<int>(start * kRate);
-  const int count = static_cast<int>(length * kRate);
-  if (first + count > static_cast<int>(out.size())) out.resize(static_cast<size_t>(first + count));
+  const auto [first, count] = Reserve(out, start, length, kRate);
   Noise n{seed | 1u};
   const float a = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / kRate);
   float y = 0.0f;
@@ -134,8 +170,8 @@ void AddNoise(std::vector<float>& out, float start, float length, float cutoff, 
   }
 }
 
-// Removes the mean, scales to `peak` and fades both ends to exact silence.
-void Master(std::vector<float>& s, float peak) {
+// Removes the mean; returns the gain that brings the loudest sample to `peak` (0 for silence).
+float Centre(std::vector<float>& s, float peak) {
   double mean = 0.0;
   for (float v : s) mean += v;
   mean /= std::max<size_t>(1, s.size());
@@ -144,7 +180,12 @@ void Master(std::vector<float>& s, float peak) {
     v -= static_cast<float>(mean);
     top = std::max(top, std::fabs(v));
   }
-  const float scale = top > 0.0f ? peak / top : 0.0f;
+  return top > 0.0f ? peak / top : 0.0f;
+}
+
+// Removes the mean, scales to `peak` and fades both ends to exact silence.
+void Master(std::vector<float>& s, float peak) {
+  const float scale = Centre(s, peak);
   const size_t in = static_cast<size_t>(0.002f * kRate), out = static_cast<size_t>(0.01f * kRate);
   for (size_t i = 0; i < s.size(); ++i) {
     float g = scale;
@@ -166,8 +207,7 @@ eng::AudioClipPtr Master(std::string name, std::vector<float> s, float peak) {
 eng::AudioClipPtr Clip(std::string name, std::vector<Note> notes, float peak) {
   size_t frames = 0;
   for (const Note& n : notes)
-    frames = std::max(frames, static_cast<size_t>(static_cast<int>(n.start * kRate) +
-                                                  static_cast<int>(n.length * kRate)));
+    frames = std::max(frames, static_cast<size_t>(SpanOf(n.start, n.length, kRate).end()));
   return eng::AudioClip::Deferred(std::move(name), 1, SoundBank::kSampleRate,
                                   static_cast<int64_t>(frames), [notes = std::move(notes), peak] {
                                     std::vector<float> s;
@@ -236,13 +276,11 @@ eng::AudioClipPtr MakeCelebrate() {
                      .amp = 0.7f,
                      .release = 0.12f,
                      .partials = Bell(5.0f)});
-  for (int n : {84, 88, 91})
-    notes.push_back({.start = 0.38f,
-                     .length = 0.85f,
-                     .freq = Midi(n),
-                     .amp = 0.45f,
-                     .release = 0.3f,
-                     .partials = Bell(3.2f)});
+  Append(notes, Chord({84, 88, 91}, {.start = 0.38f,
+                                     .length = 0.85f,
+                                     .amp = 0.45f,
+                                     .release = 0.3f,
+                                     .partials = Bell(3.2f)}));
   return Clip("celebrate", std::move(notes), 0.6f);
 }
 
@@ -258,16 +296,14 @@ eng::AudioClipPtr MakeWin() {
                      .attack = 0.006f,
                      .release = 0.05f,
                      .partials = Warm(3.0f)});
-  for (int n : {72, 76, 79, 84})
-    notes.push_back({.start = 0.6f,
-                     .length = 1.0f,
-                     .freq = Midi(n),
-                     .amp = 0.4f,
-                     .attack = 0.02f,
-                     .release = 0.35f,
-                     .vibratoHz = 5.0f,
-                     .vibratoDepth = 0.004f,
-                     .partials = Warm(1.6f)});
+  Append(notes, Chord({72, 76, 79, 84}, {.start = 0.6f,
+                                         .length = 1.0f,
+                                         .amp = 0.4f,
+                                         .attack = 0.02f,
+                                         .release = 0.35f,
+                                         .vibratoHz = 5.0f,
+                                         .vibratoDepth = 0.004f,
+                                         .partials = Warm(1.6f)}));
   return Clip("win", std::move(notes), 0.6f);
 }
 
@@ -354,15 +390,7 @@ eng::AudioClipPtr MakeBoxDrop() {
 // Scales to `peak` without fading the ends: a loop's end runs into its start.
 eng::AudioClipPtr MasterLoop(std::string name, std::vector<float> s, float peak,
                              int rate = SoundBank::kSampleRate) {
-  double mean = 0.0;
-  for (float v : s) mean += v;
-  mean /= std::max<size_t>(1, s.size());
-  float top = 0.0f;
-  for (float& v : s) {
-    v -= static_cast<float>(mean);
-    top = std::max(top, std::fabs(v));
-  }
-  const float scale = top > 0.0f ? peak / top : 0.0f;
+  const float scale = Centre(s, peak);
   for (float& v : s) v *= scale;
   return eng::AudioClip::FromFloat(std::move(name), 1, rate, std::move(s));
 }
@@ -380,22 +408,11 @@ eng::AudioClipPtr MakeMotor() {
   const double parts[][2] = {{55.0, 1.0},   {110.0, 0.55}, {165.0, 0.3},
                              {220.0, 0.18}, {330.0, 0.08}, {440.5, 0.05}};
   for (const auto& p : parts) {
-    // sin((i+1)w) = 2cos(w)sin(iw) - sin((i-1)w): no sine per sample.
-    const double w = kTwoPi * p[0] / kRate, c2 = 2.0 * std::cos(w);
-    double y0 = std::sin(-w), y1 = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-      s[i] += static_cast<float>(p[1] * y1);
-      const double next = c2 * y1 - y0;
-      y0 = y1, y1 = next;
-    }
+    Sine partial(kTwoPi * p[0] / kRate);
+    for (size_t i = 0; i < n; ++i) s[i] += static_cast<float>(p[1] * partial.Next());
   }
-  const double w = kTwoPi * 6.0 / kRate, c2 = 2.0 * std::cos(w);
-  double y0 = std::sin(-w), y1 = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    s[i] *= static_cast<float>(1.0 + 0.12 * y1);  // the wobble of a motor under load
-    const double next = c2 * y1 - y0;
-    y0 = y1, y1 = next;
-  }
+  Sine wobble(kTwoPi * 6.0 / kRate);  // the wobble of a motor under load
+  for (size_t i = 0; i < n; ++i) s[i] *= static_cast<float>(1.0 + 0.12 * wobble.Next());
   return MasterLoop("motor", std::move(s), 0.32f);
 }
 
@@ -441,13 +458,10 @@ eng::AudioClipPtr MakeSale() {
                 .release = 0.07f,
                 .partials = Bell(8.0f)});
   }
-  for (int m : {88, 92, 95})
-    AddNote(s, {.start = 0.58f,
-                .length = 0.7f,
-                .freq = Midi(m),
-                .amp = 0.4f,
-                .release = 0.25f,
-                .partials = Bell(4.0f)});
+  for (const Note& n : Chord(
+           {88, 92, 95},
+           {.start = 0.58f, .length = 0.7f, .amp = 0.4f, .release = 0.25f, .partials = Bell(4.0f)}))
+    AddNote(s, n);
   return Master("sale", std::move(s), 0.5f);
 }
 

@@ -48,20 +48,28 @@ double PressToFirstFrame(StepFn step, double& loadFrame) {
   return total + sim::ThreadCpuSeconds() - t0;
 }
 
+// Times a reload per iteration: `settle` runs the game on untimed (the overlay gone and the
+// workers out, as when a player presses Home), `step` steps one frame.
+template <class SettleFn, class StepFn>
+void TimeReloads(benchmark::State& state, SettleFn settle, StepFn step) {
+  double loadFrames = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    settle();
+    state.ResumeTiming();
+    double load = 0.0;
+    state.SetIterationTime(PressToFirstFrame(step, load));
+    loadFrames += load;
+  }
+  state.counters["load_frame_ms"] = 1000.0 * loadFrames / static_cast<double>(state.iterations());
+}
+
 void BM_ReloadBehindTheOverlayHeadless(benchmark::State& state) {
   Store store;
   sim::Session s(1, 60);
   s.LoadScene0();
-  double loadFrames = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.RunFor(2.0);  // the overlay gone and the workers out, as when a player presses Home
-    state.ResumeTiming();
-    double load = 0.0;
-    state.SetIterationTime(PressToFirstFrame([&] { s.Step(); }, load));
-    loadFrames += load;
-  }
-  state.counters["load_frame_ms"] = 1000.0 * loadFrames / static_cast<double>(state.iterations());
+  TimeReloads(
+      state, [&] { s.RunFor(2.0); }, [&] { s.Step(); });
 }
 BENCHMARK(BM_ReloadBehindTheOverlayHeadless)
     ->UseManualTime()
@@ -105,16 +113,8 @@ void BM_ReloadBehindTheOverlayDrawn(benchmark::State& state) {
   }
   Store store;
   DrawnGame game(d);
-  double loadFrames = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    game.runner.Run(2.0);
-    state.ResumeTiming();
-    double load = 0.0;
-    state.SetIterationTime(PressToFirstFrame([&] { game.runner.Step(); }, load));
-    loadFrames += load;
-  }
-  state.counters["load_frame_ms"] = 1000.0 * loadFrames / static_cast<double>(state.iterations());
+  TimeReloads(
+      state, [&] { game.runner.Run(2.0); }, [&] { game.runner.Step(); });
 }
 BENCHMARK(BM_ReloadBehindTheOverlayDrawn)
     ->UseManualTime()

@@ -1,6 +1,7 @@
 #include "content/offers.h"
 
 #include <memory>
+#include <string>
 
 #include "content/look.h"
 #include "content/widgets.h"
@@ -100,6 +101,34 @@ Text& Title(Transform* parent, Vec2 pos, std::string text) {
   return look::Caption(rt, std::move(text), 96, pal::gold);
 }
 
+// A gift panel on a layer of its own: the panel (the modal layer `name`) with the gift's view on
+// it, the dimmer and the title. Children go on the panel.
+template <class Gift>
+Gift& GiftPanel(GameObject& root, const std::string& name, std::string title) {
+  RectTransform& layer = w::Layer(name + "Canvas", &root.transform(), kGiftSortingOrder);
+  RectTransform& panel = CreateUIObject(name, &layer.transform());
+  panel.Stretch();
+  panel.gameObject().AddComponent<ModalLayer>().layerName = name;
+  Gift& gift = panel.gameObject().AddComponent<Gift>();
+  w::Dimmer(&panel.transform(), look::Hex(0x1a110b, 0.86f));
+  Title(&panel.transform(), Vec2(0, 640), std::move(title));
+  return gift;
+}
+
+// BACK: puts the panel away once the gift lets it close.
+template <class Gift>
+GameObject* GiftBackButton(Gift& gift) {
+  Ref<Gift> self(gift);
+  Ref<GameObject> panel(gift.gameObject());
+  return w::Button(&gift.transform(), "Back", Vec2(0, -700), Vec2(360, 124), w::kRim, "BACK",
+                   [self, panel] {
+                     if (!self || !self->isToCloseNow()) return;
+                     self->Back();
+                     if (panel) panel->SetActive(false);
+                   })
+      .object;
+}
+
 }  // namespace
 
 IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
@@ -125,10 +154,8 @@ IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
   popUp.characterImage = &look::Picture(holder, "star", pal::gold);
   holder.gameObject().SetActive(false);
   popUp.characterHolder = &holder.gameObject();
-  w::ButtonParts ok =
-      w::Button(bt, "Button", Vec2(0, -170), Vec2(360, 124), pal::green, "OK", [self] {
-        if (self) self->ButtonAction();
-      });
+  w::ButtonParts ok = w::Button(bt, "Button", Vec2(0, -170), Vec2(360, 124), pal::green, "OK",
+                                CallOn(popUp, &IncentivePopUp::ButtonAction));
   popUp.buttonTextValue = ok.caption;
   popUp.popUpBox = &box.gameObject();
 
@@ -155,7 +182,6 @@ IncentivePopUp& BuildIncentivePopUp(GameObject& root) {
 
 RateService& BuildRatePrompt(GameObject& root) {
   RateService& rate = root.AddComponent<RateService>();
-  Ref<RateService> self(rate);
   RectTransform& layer = w::Layer("RateCanvas", &root.transform(), kRatePromptSortingOrder);
   layer.gameObject().AddComponent<ModalLayer>().layerName = "RatePrompt";
   Transform* lt = &layer.transform();
@@ -174,12 +200,10 @@ RateService& BuildRatePrompt(GameObject& root) {
   }
   RectTransform& text = look::Rect("Details", bt, Vec2(0, -40), Vec2(760, 120));
   w::Wrapped(text, "Tell other miners what you think!", 48, pal::ink);
-  w::Button(bt, "Later", Vec2(-200, -230), Vec2(340, 124), look::Hex(0x7d7468), "LATER", [self] {
-    if (self) self->Close();
-  });
-  w::Button(bt, "Rate", Vec2(200, -230), Vec2(340, 124), pal::green, "RATE", [self] {
-    if (self) self->Rate();
-  });
+  w::Button(bt, "Later", Vec2(-200, -230), Vec2(340, 124), look::Hex(0x7d7468), "LATER",
+            CallOn(rate, &RateService::Close));
+  w::Button(bt, "Rate", Vec2(200, -230), Vec2(340, 124), pal::green, "RATE",
+            CallOn(rate, &RateService::Rate));
   rate.popUpBox = &box.gameObject();
   rate.canvas = &layer.gameObject();
   layer.gameObject().SetActive(false);  // the prompt starts hidden
@@ -187,22 +211,13 @@ RateService& BuildRatePrompt(GameObject& root) {
 }
 
 UIFreeGift& BuildFreeGiftPanel(GameObject& root) {
-  RectTransform& layer = w::Layer("FreeGiftCanvas", &root.transform(), kGiftSortingOrder);
-  RectTransform& panel = CreateUIObject("FreeGift", &layer.transform());
-  panel.Stretch();
-  panel.gameObject().AddComponent<ModalLayer>().layerName = "FreeGift";
-  UIFreeGift& gift = panel.gameObject().AddComponent<UIFreeGift>();
-  Ref<UIFreeGift> self(gift);
-  Transform* pt = &panel.transform();
-  w::Dimmer(pt, look::Hex(0x1a110b, 0.86f));
-  Title(pt, Vec2(0, 640), "FREE GIFT");
+  UIFreeGift& gift = GiftPanel<UIFreeGift>(root, "FreeGift", "FREE GIFT");
+  Transform* pt = &gift.transform();
 
   RectTransform& holder = look::Rect("GiftBoxHolder", pt, Vec2(0, 0), Vec2(400, 400));
   gift.UIGiftBoxHolder = &holder.gameObject();
   gift.UIGiftBox = &holder.gameObject();
-  gift.UIGiftBoxAnimator = &GiftBox(holder, [self] {
-    if (self) self->OpenGiftBox();
-  });
+  gift.UIGiftBoxAnimator = &GiftBox(holder, CallOn(gift, &UIFreeGift::OpenGiftBox));
 
   RectTransform& hint = look::Rect("Tutorial", pt, Vec2(0, 330), Vec2(400, 200));
   RectTransform& arrow = look::Rect("Arrow", &hint.transform(), Vec2(0, -40), Vec2(110, 110));
@@ -222,28 +237,14 @@ UIFreeGift& BuildFreeGiftPanel(GameObject& root) {
   gift.nextGiftText = &look::Caption(next, "", 52, look::Hex(0xffe7b0));
   next.gameObject().SetActive(false);
 
-  Ref<GameObject> panelObj(panel.gameObject());
-  w::ButtonParts back =
-      w::Button(pt, "Back", Vec2(0, -700), Vec2(360, 124), w::kRim, "BACK", [self, panelObj] {
-        if (!self || !self->isToCloseNow()) return;
-        self->Back();
-        if (panelObj) panelObj->SetActive(false);
-      });
-  gift.backButton = back.object;
-  panel.gameObject().SetActive(false);
+  gift.backButton = GiftBackButton(gift);
+  gift.gameObject().SetActive(false);
   return gift;
 }
 
 UICharacterGift& BuildCharacterGiftPanel(GameObject& root) {
-  RectTransform& layer = w::Layer("CharacterGiftCanvas", &root.transform(), kGiftSortingOrder);
-  RectTransform& panel = CreateUIObject("CharacterGift", &layer.transform());
-  panel.Stretch();
-  panel.gameObject().AddComponent<ModalLayer>().layerName = "CharacterGift";
-  UICharacterGift& gift = panel.gameObject().AddComponent<UICharacterGift>();
-  Ref<UICharacterGift> self(gift);
-  Transform* pt = &panel.transform();
-  w::Dimmer(pt, look::Hex(0x1a110b, 0.86f));
-  Title(pt, Vec2(0, 640), "A GIFT FOR YOU!");
+  UICharacterGift& gift = GiftPanel<UICharacterGift>(root, "CharacterGift", "A GIFT FOR YOU!");
+  Transform* pt = &gift.transform();
 
   // The car drives in from the right with the box on its bed.
   RectTransform& car = look::Rect("Car", pt, Vec2(900, -120), Vec2(520, 220));
@@ -266,25 +267,14 @@ UICharacterGift& BuildCharacterGiftPanel(GameObject& root) {
   holder.transform().SetLocalScale(Vec3(0.7f, 0.7f, 1.0f));
   gift.UIGiftBox = &box.gameObject();
   gift.UIGiftBoxHolder = &holder.gameObject();
-  gift.UIGiftBoxAnimator = &GiftBox(holder, [self] {
-    if (self) self->OpenGiftBox();
-  });
+  gift.UIGiftBoxAnimator = &GiftBox(holder, CallOn(gift, &UICharacterGift::OpenGiftBox));
   gift.particle = &Burst(pt, "star", 12);
 
-  Ref<GameObject> panelObj(panel.gameObject());
-  w::ButtonParts open =
-      w::Button(pt, "Open", Vec2(0, -520), Vec2(420, 124), pal::green, "OPEN IT", [self] {
-        if (self) self->OpenGiftBox();
-      });
+  w::ButtonParts open = w::Button(pt, "Open", Vec2(0, -520), Vec2(420, 124), pal::green, "OPEN IT",
+                                  CallOn(gift, &UICharacterGift::OpenGiftBox));
   gift.UIUseCoinButton = open.object;
-  w::ButtonParts back =
-      w::Button(pt, "Back", Vec2(0, -700), Vec2(360, 124), w::kRim, "BACK", [self, panelObj] {
-        if (!self || !self->isToCloseNow()) return;
-        self->Back();
-        if (panelObj) panelObj->SetActive(false);
-      });
-  gift.UIBackButton = back.object;
-  panel.gameObject().SetActive(false);
+  gift.UIBackButton = GiftBackButton(gift);
+  gift.gameObject().SetActive(false);
   return gift;
 }
 

@@ -17,6 +17,7 @@
 #include "services/social_service.h"
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
+#include "toolkit/bindings.h"
 #include "toolkit/screen_anchor.h"
 #include "ui/modal_layers.h"
 #include "ui/score_manager.h"
@@ -62,7 +63,6 @@ T& Service(Transform* parent, const char* name) {
 HouseAdCard& BuildHouseAdCard(GameObject& root) {
   RectTransform& layer = w::Layer("HouseAdCanvas", &root.transform(), kHouseAdSortingOrder);
   HouseAdCard& ad = layer.gameObject().AddComponent<HouseAdCard>();
-  Ref<HouseAdCard> self(ad);
   Transform* lt = &layer.transform();
 
   // The full-screen card: the game's own advertisement.
@@ -97,10 +97,8 @@ HouseAdCard& BuildHouseAdCard(GameObject& root) {
   progress.fillMethod = Image::FillMethod::Horizontal;
   progress.fillAmount = 0.0f;
   ad.progress = &progress;
-  w::ButtonParts close =
-      w::Button(ct, "Close", Vec2(0, -700), Vec2(380, 124), pal::red, "CLOSE", [self] {
-        if (self) self->Close();
-      });
+  w::ButtonParts close = w::Button(ct, "Close", Vec2(0, -700), Vec2(380, 124), pal::red, "CLOSE",
+                                   CallOn(ad, &HouseAdCard::Close));
   ad.closeButton = close.object;
   ad.closeText = close.caption;
   ad.card = &card.gameObject();

@@ -1,6 +1,7 @@
 #include "content/pop_up.h"
 
 #include "content/look.h"
+#include "content/widgets.h"
 #include "platform/ui.h"
 #include "toolkit/bindings.h"
 #include "ui/loader_service.h"
@@ -8,6 +9,7 @@
 
 using namespace eng;
 namespace pal = look::pal;
+namespace w = content::widgets;
 
 namespace content {
 
@@ -20,18 +22,9 @@ constexpr Color kDim = look::Hex(0x1a110b, 0.0f);  // the panel's alpha is the p
 // A rounded button with a white caption, running `action` when pressed. Laid out by its row.
 GameObject& BoxButton(Transform* row, const char* name, const Color& color, Vec2 size,
                       std::function<void()> action, Text*& caption) {
-  RectTransform& rt = look::Rect(name, row, Vec2(0, 0), size);
-  GameObject& o = rt.gameObject();
-  RectTransform& shade = look::Rect("Shade", &rt.transform(), Vec2(0, -10), size);
-  look::Picture(shade, "panel", look::Hex(0x2b1d14, 0.35f));
-  RectTransform& face = look::Rect("Face", &rt.transform(), Vec2(0, 0), size);
-  Image& img = look::Picture(face, "panel", color, true);
-  Button& button = face.gameObject().AddComponent<Button>();
-  button.targetGraphic = &img;
-  face.gameObject().AddComponent<ButtonAction>().action = std::move(action);
-  RectTransform& label = look::Rect("Text", &face.transform(), Vec2(0, 2), size - Vec2(24, 0));
-  caption = &look::Caption(label, "", 50, pal::white);
-  return o;
+  const w::ButtonParts parts = w::Button(row, name, Vec2(0, 0), size, color, "", std::move(action));
+  caption = parts.caption;
+  return *parts.object;
 }
 
 // A row that centres whichever of its buttons are shown.
@@ -47,14 +40,7 @@ Transform& ButtonRow(Transform* box, float y) {
 
 // The paper box with its wooden rim and drop shadow; children go on the returned rectangle.
 RectTransform& Paper(Transform* parent, const char* name, Vec2 size) {
-  RectTransform& box = look::Rect(name, parent, Vec2(0, 40), size);
-  RectTransform& shadow = look::Rect("Shadow", &box.transform(), Vec2(0, -18), size);
-  look::Picture(shadow, "panel", look::Hex(0x000000, 0.35f));
-  RectTransform& rim = look::Rect("Rim", &box.transform(), Vec2(0, 0), size);
-  look::Picture(rim, "panel", kRim, true);  // taps on the box go nowhere
-  RectTransform& paper = look::Rect("Paper", &box.transform(), Vec2(0, 0), size - Vec2(28, 28));
-  look::Picture(paper, "panel", kPaper);
-  return box;
+  return w::Paper(parent, name, Vec2(0, 40), size, kRim, kPaper);
 }
 
 // A round gold badge sitting on the box's top edge.
@@ -67,25 +53,13 @@ void Badge(Transform* box, float top, const char* icon, const Color& iconColor) 
   look::Picture(mark, icon, iconColor);
 }
 
-Text& Wrapped(RectTransform& rt, float size, const Color& color) {
-  Text& t = look::Caption(rt, "", size, color);
-  t.horizontalOverflow = HorizontalWrapMode::Wrap;
-  t.lineSpacing = 1.1f;
-  return t;
-}
-
 }  // namespace
 
 PopUp& BuildPopUp(GameObject& root) {
   PopUp& popUp = root.AddComponent<PopUp>();
-  Ref<PopUp> self(popUp);
 
-  RectTransform& layer = CreateUIObject("PopUpCanvas", &root.transform());
-  Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
-  canvas.renderMode = RenderMode::ScreenSpaceOverlay;
-  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole box on a landscape screen too
-  canvas.sortingOrder = kPopUpSortingOrder;
-  canvas.screenMatchMode = ScreenMatchMode::Expand;
+  // Fitted whole: the whole box on a landscape screen too.
+  RectTransform& layer = w::Layer("PopUpCanvas", &root.transform(), kPopUpSortingOrder);
   popUp.canvas = &layer.gameObject();
   Transform* lt = &layer.transform();
 
@@ -102,22 +76,14 @@ PopUp& BuildPopUp(GameObject& root) {
   RectTransform& title = look::Rect("Title", bt, Vec2(0, 170), Vec2(780, 80));
   popUp.titleTextValue = &look::Caption(title, "", 62, kRim);
   RectTransform& details = look::Rect("Details", bt, Vec2(0, 30), Vec2(760, 220));
-  popUp.detailsTextValue = &Wrapped(details, 54, pal::ink);
+  popUp.detailsTextValue = &w::Wrapped(details, "", 54, pal::ink);
   Transform& row = ButtonRow(bt, -200);
   Text* submitText = nullptr;
   Text* cancelText = nullptr;
-  popUp.submit = &BoxButton(
-      &row, "Submit", pal::green, Vec2(340, 124),
-      [self] {
-        if (self) self->Submit();
-      },
-      submitText);
-  popUp.cancel = &BoxButton(
-      &row, "Cancel", pal::red, Vec2(340, 124),
-      [self] {
-        if (self) self->Cancel();
-      },
-      cancelText);
+  popUp.submit = &BoxButton(&row, "Submit", pal::green, Vec2(340, 124),
+                            CallOn(popUp, &PopUp::Submit), submitText);
+  popUp.cancel = &BoxButton(&row, "Cancel", pal::red, Vec2(340, 124), CallOn(popUp, &PopUp::Cancel),
+                            cancelText);
   popUp.submitTextValue = submitText;
   popUp.cancelTextValue = cancelText;
   popUp.popUpBox = &box.gameObject();
@@ -147,18 +113,10 @@ PopUp& BuildPopUp(GameObject& root) {
   Transform& reviveRow = ButtonRow(rt, -270);
   Text* reviveYes = nullptr;
   Text* reviveNo = nullptr;
-  BoxButton(
-      &reviveRow, "Revive", pal::green, Vec2(340, 124),
-      [self] {
-        if (self) self->Submit();
-      },
-      reviveYes);
-  BoxButton(
-      &reviveRow, "NoThanks", look::Hex(0x7d7468), Vec2(340, 124),
-      [self] {
-        if (self) self->Cancel();
-      },
-      reviveNo);
+  BoxButton(&reviveRow, "Revive", pal::green, Vec2(340, 124), CallOn(popUp, &PopUp::Submit),
+            reviveYes);
+  BoxButton(&reviveRow, "NoThanks", look::Hex(0x7d7468), Vec2(340, 124),
+            CallOn(popUp, &PopUp::Cancel), reviveNo);
   reviveYes->SetText("REVIVE");
   reviveNo->SetText("NO THANKS");
   reviveNo->fontSize = 44.0f;
@@ -169,10 +127,7 @@ PopUp& BuildPopUp(GameObject& root) {
 
 void BuildLoader(GameObject& root) {
   LoaderService& service = root.AddComponent<LoaderService>();
-  RectTransform& layer = CreateUIObject("LoaderCanvas", &root.transform());
-  Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
-  canvas.sortingOrder = kPopUpSortingOrder + 10;
-  canvas.screenMatchMode = ScreenMatchMode::Expand;
+  RectTransform& layer = w::Layer("LoaderCanvas", &root.transform(), kPopUpSortingOrder + 10);
   // Holds every tap while shown; a purchase with coins completes within one frame.
   RectTransform& shade = CreateUIObject("Shade", &layer.transform());
   shade.Stretch();

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "services/ad_service.h"
 #include "toolkit/bindings.h"
+#include "ui/scroll_snap_layout_group.h"
 #include "ui/ui_button.h"
 #include "ui/ui_message.h"
 #include "upgrades/ui_game_currency_balance.h"
@@ -103,6 +104,23 @@ void Tile(Transform* parent, const char* name, Vec2 pos, const char* icon, const
   look::Picture(mark, icon, pal::white);
   RectTransform& label = look::Rect("Text", &face.transform(), Vec2(0, -88), Vec2(300, 56));
   look::Caption(label, caption, 42, pal::white);
+}
+
+ScrollSnapLayoutGroup& SnapCarousel(RectTransform& view, bool vertical) {
+  RectTransform& content = CreateUIObject("PutItemsUnderThisObject", &view.transform());
+  RectTransform& centre = CreateUIObject("CenterTransform", &view.transform());
+  ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
+  scroll.content = &content;
+  scroll.horizontal = !vertical;
+  scroll.vertical = vertical;
+  scroll.movementType = ScrollRect::MovementType::Unrestricted;
+  scroll.inertia = false;
+  scroll.scrollSensitivity = 0.0f;  // the carousel steps one card per wheel notch itself
+  ScrollSnapLayoutGroup& group = view.gameObject().AddComponent<ScrollSnapLayoutGroup>();
+  if (vertical) group.scrollType = ScrollType::Verical;
+  group.scrollPanel = &content;
+  group.centerTransform = &centre.gameObject();
+  return group;
 }
 
 void Bob(GameObject& o, Vec3 offset, float seconds) {

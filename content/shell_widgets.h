@@ -1,6 +1,6 @@
 // Pieces the shell's screens share: rectangles tied to a corner or edge, titles with a drop
-// shadow, the coin counter, big tiles, small idle motions, and the coin video that says so when
-// there is none.
+// shadow, the coin counter, big tiles, snapping carousels, small idle motions, and the coin video
+// that says so when there is none.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@ namespace eng {
 class RectTransform;
 class Text;
 }  // namespace eng
+class ScrollSnapLayoutGroup;
 
 namespace content::shell {
 
@@ -29,6 +30,10 @@ eng::RectTransform& CoinCounter(eng::Transform* parent, const char* name, eng::V
 // A big square button with an icon and a caption under it.
 void Tile(eng::Transform* parent, const char* name, eng::Vec2 pos, const char* icon,
           const eng::Color& color, const char* caption, void (*action)());
+// A carousel of cards on `view`, scrolled along one axis: the cards go under its scrollPanel; it
+// measures from a centre object of its own and moves the scroll rect itself (no inertia, no wheel
+// scrolling of the rect's own). Spacing and card sizes are the caller's.
+ScrollSnapLayoutGroup& SnapCarousel(eng::RectTransform& view, bool vertical);
 // Idle motions while the object is shown: moving by `offset` and back, or a slow swell.
 void Bob(eng::GameObject& o, eng::Vec3 offset, float seconds);
 void Breathe(eng::GameObject& o);

@@ -139,18 +139,7 @@ ScrollSnapLayoutGroup& Carousel(Transform* page, const char* name, const char* t
   RectTransform& view = CreateUIObject(name, page);
   view.Set(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 0.5f), Vec2(0, y), Vec2(0, 470));
   look::Picture(view, nullptr, look::Hex(0x000000, 0.18f), true);  // drags start anywhere on it
-  RectTransform& content = CreateUIObject("PutItemsUnderThisObject", &view.transform());
-  RectTransform& centre = CreateUIObject("CenterTransform", &view.transform());
-  ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
-  scroll.content = &content;
-  scroll.horizontal = true;
-  scroll.vertical = false;
-  scroll.movementType = ScrollRect::MovementType::Unrestricted;
-  scroll.inertia = false;
-  scroll.scrollSensitivity = 0.0f;  // the carousel steps one card per wheel notch itself
-  ScrollSnapLayoutGroup& group = view.gameObject().AddComponent<ScrollSnapLayoutGroup>();
-  group.scrollPanel = &content;
-  group.centerTransform = &centre.gameObject();
+  ScrollSnapLayoutGroup& group = sw::SnapCarousel(view, false);
   group.spacing = 340.0f;
   group.selectedSize = 1.12f;
   group.deselectedSize = 0.82f;
@@ -184,19 +173,10 @@ void VideoOffer(Transform* page) {
   fill.type = Image::Type::Filled;
   fill.fillMethod = Image::FillMethod::Horizontal;
   offer.fillImage = &fill;
-  Ref<UIVideoOffer> self(offer);
-  w::Button(
-      pt, "Watch", Vec2(300, 20), Vec2(240, 110), pal::green, "WATCH",
-      [self] {
-        if (self) self->Click();
-      },
-      46);
-  w::ButtonParts skip = w::Button(
-      pt, "Skip", Vec2(-60, -80), Vec2(260, 60), look::Hex(0x7d7468), "NO THANKS",
-      [self] {
-        if (self) self->Close();
-      },
-      30);
+  w::Button(pt, "Watch", Vec2(300, 20), Vec2(240, 110), pal::green, "WATCH",
+            CallOn(offer, &UIVideoOffer::Click), 46);
+  w::ButtonParts skip = w::Button(pt, "Skip", Vec2(-60, -80), Vec2(260, 60), look::Hex(0x7d7468),
+                                  "NO THANKS", CallOn(offer, &UIVideoOffer::Close), 30);
   offer.skipButton = skip.object;
   // What the scene does at each end: a watched video pays, every end puts the offer away.
   OfferWhenReady& listeners = panel.gameObject().AddComponent<OfferWhenReady>();

@@ -212,19 +212,12 @@ void BuildShowcaseScene() {
   RectTransform& view = CreateUIObject("Lifts", t);
   view.Set(Vec2(0, 0), Vec2(0, 1), Vec2(0.5f, 0.5f), Vec2(250, -90), Vec2(420, -460));
   look::Picture(view, nullptr, look::Hex(0x000000, 0.0f), true);
-  RectTransform& content = CreateUIObject("PutItemsUnderThisObject", &view.transform());
-  RectTransform& centre = CreateUIObject("CenterTransform", &view.transform());
-  ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
-  scroll.content = &content;
-  scroll.horizontal = false;
-  scroll.vertical = true;
-  scroll.movementType = ScrollRect::MovementType::Unrestricted;
-  scroll.inertia = false;
-  scroll.scrollSensitivity = 0.0f;
+  ScrollSnapLayoutGroup& column = sw::SnapCarousel(view, true);
+  Transform& content = column.scrollPanel->transform();
   const float spacing = -260.0f;
   const int levels = static_cast<int>(tuning::Lifts().size());
   for (int n = 1; n <= levels; ++n) {
-    RectTransform& card = look::Rect("Lift" + std::to_string(n), &content.transform(),
+    RectTransform& card = look::Rect("Lift" + std::to_string(n), &content,
                                      Vec2(0, spacing * static_cast<float>(n - 1)), Vec2(340, 220));
     look::Picture(card, "panel", w::kRim, true);
     RectTransform& face = look::Rect("Face", &card.transform(), Vec2(0, 0), Vec2(320, 200));
@@ -240,10 +233,6 @@ void BuildShowcaseScene() {
     const int cost = tuning::Lifts()[static_cast<size_t>(n - 1)].price;
     look::Caption(price, n == 1 ? "STARTER" : std::to_string(cost), 30, pal::green);
   }
-  ScrollSnapLayoutGroup& column = view.gameObject().AddComponent<ScrollSnapLayoutGroup>();
-  column.scrollType = ScrollType::Verical;
-  column.scrollPanel = &content;
-  column.centerTransform = &centre.gameObject();
   column.spacing = spacing;
   column.selectedSize = 1.1f;
   column.deselectedSize = 0.8f;

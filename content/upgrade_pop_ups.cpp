@@ -193,6 +193,19 @@ GameObject& MaxNote(Transform* box, float y) {
   return note.gameObject();
 }
 
+// The pop-up's buy button at height `y`, its two looks in `canBuy` and `cannotBuy`, its prices,
+// and the top-level note in its place.
+template <class PopUpView>
+void BuyButton(Transform* box, float y, PopUpView& popUp, Ref<GameObject>& canBuy,
+               Ref<GameObject>& cannotBuy) {
+  UpgradeLooks button = UpgradeButton(box, y, CallOn(popUp, &PopUpView::Upgrade));
+  canBuy = button.active;
+  cannotBuy = button.inactive;
+  popUp.price1 = button.price1;
+  popUp.price2 = button.price2;
+  popUp.maxLevelNote = &MaxNote(box, y);
+}
+
 // One line of figures: an icon in a circle, a name, the current value and the gain in a pill.
 struct StatRow {
   Text* current = nullptr;
@@ -287,12 +300,7 @@ void BuildWorkerPopUp(UpgradeController& up) {
   const Vec2 size(940, 1340);
   Layer l = BuildLayer("WorkerUpgradePopUp", "WORKERS", size);
   WorkerUpgradePopUp& popUp = l.root->AddComponent<WorkerUpgradePopUp>();
-  Ref<WorkerUpgradePopUp> ref(popUp);
-  auto act = [ref](void (WorkerUpgradePopUp::*f)()) -> Action {
-    return [ref, f] {
-      if (WorkerUpgradePopUp* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (WorkerUpgradePopUp::*f)()) { return CallOn(popUp, f); };
   CloseButton(l, act(&WorkerUpgradePopUp::Close));
   Transform* box = &l.box->transform();
 
@@ -338,12 +346,7 @@ void BuildWorkerPopUp(UpgradeController& up) {
     y -= 148;
   }
 
-  UpgradeLooks button = UpgradeButton(box, -520, act(&WorkerUpgradePopUp::Upgrade));
-  popUp.enabledUpgradeButton = button.active;
-  popUp.disabledUpgradeButton = button.inactive;
-  popUp.price1 = button.price1;
-  popUp.price2 = button.price2;
-  popUp.maxLevelNote = &MaxNote(box, -520);
+  BuyButton(box, -520, popUp, popUp.enabledUpgradeButton, popUp.disabledUpgradeButton);
   up.workerUpgradePopUp = &popUp;
 }
 
@@ -379,11 +382,7 @@ void BuildPlayerPopUp(UpgradeController& up) {
   Layer l = BuildLayer("PlayerUpgradePopUp", "AXE & BAG", size);
   PlayerUpgradePopUpView& popUp = l.root->AddComponent<PlayerUpgradePopUpView>();
   Ref<PlayerUpgradePopUpView> ref(popUp);
-  auto act = [ref](void (PlayerUpgradePopUpView::*f)()) -> Action {
-    return [ref, f] {
-      if (PlayerUpgradePopUpView* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (PlayerUpgradePopUpView::*f)()) { return CallOn(popUp, f); };
   auto tab = [ref](int t) -> Action {
     return [ref, t] {
       if (PlayerUpgradePopUpView* p = ref.get()) p->SwitchTab(t);
@@ -448,12 +447,7 @@ void BuildPlayerPopUp(UpgradeController& up) {
             popUp.bagDiffCapacityText, popUp.bagLevelText);
   popUp.bagInfo->SetActive(false);
 
-  UpgradeLooks button = UpgradeButton(box, -530, act(&PlayerUpgradePopUpView::Upgrade));
-  popUp.activeUpgradeButton = button.active;
-  popUp.inactiveUpgradeButton = button.inactive;
-  popUp.price1 = button.price1;
-  popUp.price2 = button.price2;
-  popUp.maxLevelNote = &MaxNote(box, -530);
+  BuyButton(box, -530, popUp, popUp.activeUpgradeButton, popUp.inactiveUpgradeButton);
   up.playerUpgradePopUpView = &popUp;
 }
 
@@ -463,12 +457,7 @@ void BuildLiftPopUp(UpgradeController& up) {
   const Vec2 size(940, 1300);
   Layer l = BuildLayer("LiftUpgradePopUp", "LIFT", size);
   LiftUpgradePopUpView& popUp = l.root->AddComponent<LiftUpgradePopUpView>();
-  Ref<LiftUpgradePopUpView> ref(popUp);
-  auto act = [ref](void (LiftUpgradePopUpView::*f)()) -> Action {
-    return [ref, f] {
-      if (LiftUpgradePopUpView* p = ref.get()) (p->*f)();
-    };
-  };
+  auto act = [&popUp](void (LiftUpgradePopUpView::*f)()) { return CallOn(popUp, f); };
   CloseButton(l, act(&LiftUpgradePopUpView::Close));
   Transform* box = &l.box->transform();
   CoinCounter(box, 520);
@@ -499,12 +488,7 @@ void BuildLiftPopUp(UpgradeController& up) {
   popUp.currentCapacityText = row.current;
   popUp.diffCapacityText = row.gain;
 
-  UpgradeLooks button = UpgradeButton(box, -490, act(&LiftUpgradePopUpView::Upgrade));
-  popUp.activeUpgradeButton = button.active;
-  popUp.inactiveUpgradeButton = button.inactive;
-  popUp.price1 = button.price1;
-  popUp.price2 = button.price2;
-  popUp.maxLevelNote = &MaxNote(box, -490);
+  BuyButton(box, -490, popUp, popUp.activeUpgradeButton, popUp.inactiveUpgradeButton);
   up.liftUpgradePopUpView = &popUp;
 }
 

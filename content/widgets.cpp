@@ -24,14 +24,15 @@ Image& Dimmer(Transform* parent, const Color& color) {
   return look::Picture(rt, nullptr, color, true);
 }
 
-RectTransform& Paper(Transform* parent, const char* name, Vec2 pos, Vec2 size) {
+RectTransform& Paper(Transform* parent, const char* name, Vec2 pos, Vec2 size,
+                     const Color& rimColor, const Color& paperColor) {
   RectTransform& box = look::Rect(name, parent, pos, size);
   RectTransform& shadow = look::Rect("Shadow", &box.transform(), Vec2(0, -18), size);
   look::Picture(shadow, "panel", look::Hex(0x000000, 0.35f));
   RectTransform& rim = look::Rect("Rim", &box.transform(), Vec2(0, 0), size);
-  look::Picture(rim, "panel", kRim, true);  // taps on the box go nowhere
+  look::Picture(rim, "panel", rimColor, true);  // taps on the box go nowhere
   RectTransform& paper = look::Rect("Paper", &box.transform(), Vec2(0, 0), size - Vec2(28, 28));
-  look::Picture(paper, "panel", kPaper);
+  look::Picture(paper, "panel", paperColor);
   return box;
 }
 

@@ -25,7 +25,8 @@ eng::RectTransform& Layer(std::string name, eng::Transform* parent, int sortingO
 // A full-screen image over its parent that catches every tap below it.
 eng::Image& Dimmer(eng::Transform* parent, const eng::Color& color);
 // The paper box with its rim and shadow; children go on the returned rectangle.
-eng::RectTransform& Paper(eng::Transform* parent, const char* name, eng::Vec2 pos, eng::Vec2 size);
+eng::RectTransform& Paper(eng::Transform* parent, const char* name, eng::Vec2 pos, eng::Vec2 size,
+                          const eng::Color& rim = kRim, const eng::Color& paper = kPaper);
 
 struct ButtonParts {
   eng::GameObject* object = nullptr;  // the whole button, to show and hide

@@ -59,10 +59,7 @@ ShaftView& WireShaft(GameObject& root, const ShaftParts& p) {
   shaft.bottomSoil = &p.bottomSoil;
   shaft.levelUpText = &p.workerLevel;
   shaft.levelUpNotification = &p.levelUpBadge;
-  Ref<ShaftView> shaftRef(shaft);
-  p.upgradeButton.AddComponent<ButtonAction>().action = [shaftRef] {
-    if (shaftRef) shaftRef->UpgradeWorker();
-  };
+  p.upgradeButton.AddComponent<ButtonAction>().action = CallOn(shaft, &ShaftView::UpgradeWorker);
 
   NewShaftButtonView& nsb = p.newShaftButton.AddComponent<NewShaftButtonView>();
   nsb.shaftView = &shaft;
@@ -71,10 +68,8 @@ ShaftView& WireShaft(GameObject& root, const ShaftParts& p) {
   nsb.notification = &p.newShaftNotification;
   nsb.text1 = &p.newShaftPrice1;
   nsb.text2 = &p.newShaftPrice2;
-  Ref<NewShaftButtonView> nsbRef(nsb);
-  p.newShaftActive.AddComponent<ButtonAction>().action = [nsbRef] {
-    if (nsbRef) nsbRef->AddNewShaft();
-  };
+  p.newShaftActive.AddComponent<ButtonAction>().action =
+      CallOn(nsb, &NewShaftButtonView::AddNewShaft);
   shaft.newShaftButton = &p.newShaftButton;
   return shaft;
 }

@@ -10,14 +10,10 @@
 
 #include "app/sim/sim_options.h"
 #include "content/pref_ranges.h"
+#include "fuzz/check.h"
 
 namespace {
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "options: %s\n", what);
-    std::abort();
-  }
-}
+constexpr fuzz::Checker Check{"options"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

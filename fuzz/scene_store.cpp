@@ -18,18 +18,14 @@
 #include "content/pref_ranges.h"
 #include "content/tuning.h"
 #include "engine/prefs/memory_prefs.h"
+#include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "scene_store: %s\n", what);
-    std::abort();
-  }
-}
+constexpr fuzz::Checker Check{"scene_store"};
 
 int32_t NumberFor(fuzz::Input& in, const content::PrefKey& k) {
   // A deep mine takes a long time to build under the sanitizers: mostly a few shafts, so that the

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "app/sim/sim_options.h"
+#include "fuzz/check.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "script_parser: %s\n", what);
-    std::abort();
-  }
-}
+constexpr fuzz::Checker Check{"script_parser"};
 
 bool Printable(const std::string& s) {
   for (unsigned char c : s)

@@ -8,15 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/check.h"
 #include "services/time_stamp.h"
 
 namespace {
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "time_stamp: %s\n", what);
-    std::abort();
-  }
-}
+constexpr fuzz::Checker Check{"time_stamp"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

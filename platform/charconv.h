@@ -38,11 +38,26 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
   return {ptr, std::errc()};
 }
 
+// `value` in scientific notation with the fewest significant digits that read back as the same
+// value (the type's most when no fewer do), in `sci`; returns the length and, in `digits`, how
+// many digits.
+template <class T>
+int ShortestScientific(char (&sci)[64], T value, int& digits) {
+  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+  const double v = static_cast<double>(value);
+  for (digits = 1; digits < kMaxDigits; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+    const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(sci, nullptr))
+                                              : static_cast<T>(std::strtod(sci, nullptr));
+    if (back == value) break;
+  }
+  return std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+}
+
 // The fewest significant digits that read back as the same value; fixed notation for decimal
 // exponents from -4 to 5, scientific otherwise (as the desktop's library writes them).
 template <class T>
 std::to_chars_result ToCharsGeneral(char* first, char* last, T value) {
-  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
   char buf[64];
   int n = 0;
   if (std::isnan(value)) {
@@ -50,20 +65,12 @@ std::to_chars_result ToCharsGeneral(char* first, char* last, T value) {
   } else if (std::isinf(value)) {
     n = std::snprintf(buf, sizeof buf, "%s", value < 0 ? "-inf" : "inf");
   } else {
-    const double v = static_cast<double>(value);
-    int digits = 1;
-    for (; digits < kMaxDigits; ++digits) {
-      std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
-      const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buf, nullptr))
-                                                : static_cast<T>(std::strtod(buf, nullptr));
-      if (back == value) break;
-    }
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    int digits = 0;
+    n = ShortestScientific(buf, value, digits);
     const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
     if (exponent >= -4 && exponent < 6)
-      n = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
-    else
-      n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+      n = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent),
+                        static_cast<double>(value));
   }
   if (n < 0 || n > last - first) return {last, std::errc::value_too_large};
   std::memcpy(first, buf, static_cast<size_t>(n));
@@ -81,19 +88,12 @@ std::to_chars_result ToCharsShortest(char* first, char* last, T value) {
     std::memcpy(first, fixed, static_cast<size_t>(f.ptr - fixed));
     return {first + (f.ptr - fixed), std::errc()};
   }
-  constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
-  const double v = static_cast<double>(value);
-  int digits = 1;
-  for (; digits < kMaxDigits; ++digits) {
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
-    const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(sci, nullptr))
-                                              : static_cast<T>(std::strtod(sci, nullptr));
-    if (back == value) break;
-  }
-  const int ns = std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+  int digits = 0;
+  const int ns = ShortestScientific(sci, value, digits);
   const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
   char buf[400];
-  const int nf = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
+  const int nf = std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent),
+                               static_cast<double>(value));
   const char* text = nf <= ns ? buf : sci;
   const int n = nf <= ns ? nf : ns;
   if (n < 0 || n > last - first) return {last, std::errc::value_too_large};

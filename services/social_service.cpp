@@ -63,31 +63,22 @@ void SocialService::NetworkProblem() {
         "", kNetworkProblem, "", "OK", false, [](bool) {}, [](bool) {});
 }
 
-void SocialService::ShowLeaderBoard() {
+void SocialService::ShowSignedIn(void (GamesService::*show)()) {
   if (GamesService::Get().IsAuthenticated()) {
-    GamesService::Get().ShowLeaderboardUI();
+    (GamesService::Get().*show)();
     return;
   }
-  Login([](bool ok) {
+  Login([show](bool ok) {
     if (ok)
-      GamesService::Get().ShowLeaderboardUI();
+      (GamesService::Get().*show)();
     else
       NetworkProblem();
   });
 }
 
-void SocialService::ShowAchievement() {
-  if (GamesService::Get().IsAuthenticated()) {
-    GamesService::Get().ShowAchievementsUI();
-    return;
-  }
-  Login([](bool ok) {
-    if (ok)
-      GamesService::Get().ShowAchievementsUI();
-    else
-      NetworkProblem();
-  });
-}
+void SocialService::ShowLeaderBoard() { ShowSignedIn(&GamesService::ShowLeaderboardUI); }
+
+void SocialService::ShowAchievement() { ShowSignedIn(&GamesService::ShowAchievementsUI); }
 
 void SocialService::UnlockAchievement() {
   auto it = ACHIEVEMENT_IDS.find(ScoreManager::score);

@@ -16,6 +16,10 @@
 #include "platform/engine.h"
 #include "platform/share.h"
 
+namespace eng {
+class GamesService;
+}
+
 class SocialService : public eng::Component {
  public:
   using Callback = std::function<void(bool)>;
@@ -68,6 +72,8 @@ class SocialService : public eng::Component {
   eng::Routine Sharing(std::string title, std::string message);
   void OnPermission(eng::PermissionResult result);
   static void NetworkProblem();
+  // Shows a screen of the games service, signing in first when needed; a failed sign-in says so.
+  static void ShowSignedIn(void (eng::GamesService::*show)());
 
   bool permissionHandlers_ = false;
   int sharesStarted_ = 0;

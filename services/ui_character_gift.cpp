@@ -3,20 +3,13 @@
 #include "audio/sound_manager.h"
 #include "core/constants.h"
 #include "platform/animation.h"
+#include "services/gift_parts.h"
 #include "services/ui_coin_burst.h"
 #include "toolkit/actions.h"
-#include "ui/score_manager.h"
 
 using namespace eng;
-
-namespace {
-void Shown(const Ref<GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-void RubyCounter(bool on) {
-  if (ScoreManager* s = ScoreManager::Instance.get()) Shown(s->rubyParent, on);
-}
-}  // namespace
+using gifts::RubyCounter;
+using gifts::Shown;
 
 void UICharacterGift::OnEnable() {
   Instance = this;

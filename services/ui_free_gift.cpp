@@ -8,20 +8,16 @@
 #include "core/store_manager.h"
 #include "platform/animation.h"
 #include "platform/ui.h"
+#include "services/gift_parts.h"
 #include "services/incentive_service.h"
 #include "services/ui_coin_burst.h"
 #include "toolkit/actions.h"
-#include "ui/score_manager.h"
 
 using namespace eng;
+using gifts::RubyCounter;
+using gifts::Shown;
 
 namespace {
-void Shown(const Ref<GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-void RubyCounter(bool on) {
-  if (ScoreManager* s = ScoreManager::Instance.get()) Shown(s->rubyParent, on);
-}
 SoundManager* Sounds() { return SoundManager::Instance.get(); }
 }  // namespace
 

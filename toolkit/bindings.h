@@ -1,5 +1,6 @@
 // What a level editor's button event list would hold: a component that runs an action when the
-// Button on its object is clicked, for as long as the component lives.
+// Button on its object is clicked, for as long as the component lives; and actions that call a
+// view's method while the view lives.
 #pragma once
 
 #include <functional>
@@ -20,3 +21,13 @@ class ButtonAction : public eng::Component {
  private:
   eng::Connection click_;
 };
+
+// An action that calls `method` on `target` for as long as the target lives, and does nothing
+// once it has gone (a button's or an event's handler outliving the view it calls).
+template <class T>
+std::function<void()> CallOn(T& target, void (T::*method)()) {
+  eng::Ref<T> ref(target);
+  return [ref, method] {
+    if (T* t = ref.get()) (t->*method)();
+  };
+}

@@ -8,7 +8,7 @@
 #include "mine/mine_locator.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "ui/modal_layers.h"
+#include "toolkit/bindings.h"
 #include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/popup_state.h"
@@ -16,33 +16,23 @@
 #include "upgrades/upgrade_controller.h"
 
 using namespace eng;
+using upgrades::SetText;
 
 namespace {
 std::string Id(int level) { return Keys::Lift + std::to_string(level); }
 std::string BodyPath(int level) { return "Prefabs/Lift/" + Id(level); }
 std::string ShowcasePath(int level) { return "Prefabs/Lift/Showcase/" + Id(level); }
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (t) t->SetText(s);
-}
 }  // namespace
 
 bool LiftUpgradePopUpView::IsShown() { return PopUpState::liftUpgradeShown; }
 
 void LiftUpgradePopUpView::OnEnable() {
-  PopUpState::liftUpgradeShown = true;
-  ModalLayers::Shown(*this, kLayerName);
-  upgrades::SetShown(previewStage, true);
-  Ref<LiftUpgradePopUpView> self(this);
-  wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
-    if (self) self->RefreshButton();
-  });
+  wallet_ = upgrades::PopUpShown(*this, PopUpState::liftUpgradeShown, kLayerName, previewStage,
+                                 CallOn(*this, &LiftUpgradePopUpView::RefreshButton));
 }
 
 void LiftUpgradePopUpView::OnDisable() {
-  PopUpState::liftUpgradeShown = false;
-  ModalLayers::Hidden(*this);
-  upgrades::SetShown(previewStage, false);
-  wallet_.Disconnect();
+  upgrades::PopUpHidden(*this, PopUpState::liftUpgradeShown, previewStage, wallet_);
 }
 
 GameObject* LiftUpgradePopUpView::Change(const Prefab& prefab, GameObject& point) {
@@ -77,19 +67,11 @@ void LiftUpgradePopUpView::RefreshFields() {
   upgrades::SetShown(maxLevelNote, AtTop());
   upgrades::Remove(existed);
   if (holder) existed = Change(Resources::Load(ShowcasePath(shown)), *holder);
-  upgrades::SetShown(next, browseIndex < maxIndex);
-  upgrades::SetShown(prev, browseIndex != currentIndex + 1);
+  upgrades::ShowArrows(next, prev, browseIndex, currentIndex, maxIndex);
 }
 
 void LiftUpgradePopUpView::RefreshButton() {
-  if (AtTop()) {
-    upgrades::SetShown(activeUpgradeButton, false);
-    upgrades::SetShown(inactiveUpgradeButton, false);
-    return;
-  }
-  const bool afford = upgrades::CoinBalance() >= price;
-  upgrades::SetShown(activeUpgradeButton, afford);
-  upgrades::SetShown(inactiveUpgradeButton, !afford);
+  upgrades::ShowBuyButton(activeUpgradeButton, inactiveUpgradeButton, !AtTop(), price);
 }
 
 void LiftUpgradePopUpView::Next() {
@@ -116,7 +98,4 @@ void LiftUpgradePopUpView::Upgrade() {
   Close();
 }
 
-void LiftUpgradePopUpView::Close() {
-  upgrades::ShowTargetIndicators(true);
-  gameObject().SetActive(false);
-}
+void LiftUpgradePopUpView::Close() { upgrades::ClosePopUp(*this); }

@@ -10,7 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "ui/modal_layers.h"
+#include "toolkit/bindings.h"
 #include "ui/pop_up.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/skin_update_view.h"
@@ -18,6 +18,7 @@
 #include "upgrades/upgrade_controller.h"
 
 using namespace eng;
+using upgrades::SetText;
 
 namespace {
 struct Slot {
@@ -29,29 +30,17 @@ const Slot kAxe{Keys::Axe, "Prefabs/Axe/", "AXE"};
 const Slot kBag{Keys::Bag, "Prefabs/Bags/", "BAG"};
 
 std::string Id(const Slot& s, int level) { return s.key + std::to_string(level); }
-
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (t) t->SetText(s);
-}
 }  // namespace
 
 bool PlayerUpgradePopUpView::IsShown() { return PopUpState::playerUpgradeShown; }
 
 void PlayerUpgradePopUpView::OnEnable() {
-  PopUpState::playerUpgradeShown = true;
-  ModalLayers::Shown(*this, kLayerName);
-  upgrades::SetShown(previewStage, true);
-  Ref<PlayerUpgradePopUpView> self(this);
-  wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
-    if (self) self->RefreshButton();
-  });
+  wallet_ = upgrades::PopUpShown(*this, PopUpState::playerUpgradeShown, kLayerName, previewStage,
+                                 CallOn(*this, &PlayerUpgradePopUpView::RefreshButton));
 }
 
 void PlayerUpgradePopUpView::OnDisable() {
-  PopUpState::playerUpgradeShown = false;
-  ModalLayers::Hidden(*this);
-  upgrades::SetShown(previewStage, false);
-  wallet_.Disconnect();
+  upgrades::PopUpHidden(*this, PopUpState::playerUpgradeShown, previewStage, wallet_);
 }
 
 void PlayerUpgradePopUpView::Open() {
@@ -120,19 +109,12 @@ void PlayerUpgradePopUpView::RefreshFields() {
     if (holder)
       existed = SkinUpdateView::Change(Resources::Load(slot.folder + Id(slot, shown)), *holder);
   }
-  upgrades::SetShown(next, browseIndex < maxIndex);
-  upgrades::SetShown(prev, browseIndex != currentIndex + 1);
+  upgrades::ShowArrows(next, prev, browseIndex, currentIndex, maxIndex);
 }
 
 void PlayerUpgradePopUpView::RefreshButton() {
-  if (AtTop() || tabIndex < 0) {
-    upgrades::SetShown(activeUpgradeButton, false);
-    upgrades::SetShown(inactiveUpgradeButton, false);
-    return;
-  }
-  const bool afford = upgrades::CoinBalance() >= price;
-  upgrades::SetShown(activeUpgradeButton, afford);
-  upgrades::SetShown(inactiveUpgradeButton, !afford);
+  upgrades::ShowBuyButton(activeUpgradeButton, inactiveUpgradeButton, !AtTop() && tabIndex >= 0,
+                          price);
 }
 
 void PlayerUpgradePopUpView::Next() {
@@ -165,7 +147,4 @@ void PlayerUpgradePopUpView::Upgrade() {
     skin->ApplySavedItems();
 }
 
-void PlayerUpgradePopUpView::Close() {
-  upgrades::ShowTargetIndicators(true);
-  gameObject().SetActive(false);
-}
+void PlayerUpgradePopUpView::Close() { upgrades::ClosePopUp(*this); }

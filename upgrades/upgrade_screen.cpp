@@ -7,6 +7,8 @@
 #include "core/controller.h"
 #include "core/store_manager.h"
 #include "platform/particles.h"
+#include "platform/ui.h"
+#include "ui/modal_layers.h"
 #include "ui/ui_controller.h"
 
 using namespace eng;
@@ -46,6 +48,50 @@ int CoinBalance() { return StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY); }
 
 void SetShown(const Ref<GameObject>& o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+void SetText(const Ref<Text>& t, const std::string& s) {
+  if (t) t->SetText(s);
+}
+
+Connection PopUpShown(Component& popUp, bool& flag, const char* layer, const Ref<GameObject>& stage,
+                      std::function<void()> refreshButton) {
+  flag = true;
+  ModalLayers::Shown(popUp, layer);
+  SetShown(stage, true);
+  return StoreManager::OnPurchaseComplete().Subscribe(
+      [refresh = std::move(refreshButton)](const std::string&, bool) { refresh(); });
+}
+
+void PopUpHidden(const Component& popUp, bool& flag, const Ref<GameObject>& stage,
+                 Connection& wallet) {
+  flag = false;
+  ModalLayers::Hidden(popUp);
+  SetShown(stage, false);
+  wallet.Disconnect();
+}
+
+void ClosePopUp(Component& popUp) {
+  ShowTargetIndicators(true);
+  popUp.gameObject().SetActive(false);
+}
+
+void ShowBuyButton(const Ref<GameObject>& canBuy, const Ref<GameObject>& cannotBuy, bool offered,
+                   int price) {
+  if (!offered) {
+    SetShown(canBuy, false);
+    SetShown(cannotBuy, false);
+    return;
+  }
+  const bool afford = CoinBalance() >= price;
+  SetShown(canBuy, afford);
+  SetShown(cannotBuy, !afford);
+}
+
+void ShowArrows(const Ref<GameObject>& next, const Ref<GameObject>& prev, int browsed, int owned,
+                int top) {
+  SetShown(next, browsed < top);
+  SetShown(prev, browsed != owned + 1);
 }
 
 GameObject* Hang(const Prefab& prefab, Transform& point) {

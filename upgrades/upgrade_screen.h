@@ -1,12 +1,18 @@
-// What the three upgrade pop-ups share: the level read from an item id, the confetti, the screen
-// layer they hide while up, the coin balance, capacities read from item templates, and how an
-// instance is hung on a point (a rig's hand, a showcase's stand).
+// What the three upgrade pop-ups share: going up and down, the level read from an item id, the
+// confetti, the screen layer they hide while up, the coin balance, the buy button and the browse
+// arrows, capacities read from item templates, and how an instance is hung on a point (a rig's
+// hand, a showcase's stand).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/engine.h"
+
+namespace eng {
+class Text;
+}
 
 namespace upgrades {
 
@@ -19,6 +25,28 @@ void PlayConfetti();
 void ShowTargetIndicators(bool show);
 int CoinBalance();
 void SetShown(const eng::Ref<eng::GameObject>& o, bool on);
+void SetText(const eng::Ref<eng::Text>& t, const std::string& s);
+
+// A pop-up going up: its flag (PopUpState) set, its modal layer on top under `layer`, its preview
+// stage shown (when it has one), and `refreshButton` run whenever coins arrive (a sale can make
+// the browsed level affordable) for as long as the returned connection is kept.
+eng::Connection PopUpShown(eng::Component& popUp, bool& flag, const char* layer,
+                           const eng::Ref<eng::GameObject>& stage,
+                           std::function<void()> refreshButton);
+// And going down: all of that undone, `wallet` (what PopUpShown returned) dropped.
+void PopUpHidden(const eng::Component& popUp, bool& flag, const eng::Ref<eng::GameObject>& stage,
+                 eng::Connection& wallet);
+// Closing by its button: the shafts' boards come back and the pop-up goes.
+void ClosePopUp(eng::Component& popUp);
+
+// The buy button as the coins allow: `canBuy` when they cover `price`, `cannotBuy` when not,
+// neither when nothing is `offered` (the top level).
+void ShowBuyButton(const eng::Ref<eng::GameObject>& canBuy,
+                   const eng::Ref<eng::GameObject>& cannotBuy, bool offered, int price);
+// The browse arrows: on to the next level while below `top`, back while above the one after
+// the owned level.
+void ShowArrows(const eng::Ref<eng::GameObject>& next, const eng::Ref<eng::GameObject>& prev,
+                int browsed, int owned, int top);
 
 // An instance of `prefab` as a child of `point` at its origin, unturned and unscaled, active, on
 // the point's layer (so a preview camera that draws the point's layer draws it). nullptr for an

@@ -9,7 +9,7 @@
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "ui/modal_layers.h"
+#include "toolkit/bindings.h"
 #include "ui/pop_up.h"
 #include "upgrades/popup_state.h"
 #include "upgrades/ui_game_play_currency.h"
@@ -17,16 +17,13 @@
 #include "upgrades/upgrade_screen.h"
 
 using namespace eng;
+using upgrades::SetText;
 
 namespace {
 const std::vector<WorkerAbilityInfoView>& Table() {
   static const std::vector<WorkerAbilityInfoView> none;
   UpgradeController* up = mine::Upgrades();
   return up ? up->workerAbilityInfos : none;
-}
-
-void SetText(const Ref<Text>& t, const std::string& s) {
-  if (t) t->SetText(s);
 }
 
 void ShowRow(const Ref<WorkerUpgradeOptionView>& row, int current, int browsed, bool atTop) {
@@ -41,19 +38,12 @@ void ShowRow(const Ref<WorkerUpgradeOptionView>& row, int current, int browsed, 
 bool WorkerUpgradePopUp::IsShown() { return PopUpState::workerUpgradeShown; }
 
 void WorkerUpgradePopUp::OnEnable() {
-  PopUpState::workerUpgradeShown = true;
-  ModalLayers::Shown(*this, kLayerName);
-  // Coins that arrive while the pop-up is up (a sale) can make the browsed level affordable.
-  Ref<WorkerUpgradePopUp> self(this);
-  wallet_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string&, bool) {
-    if (self) self->RefreshButton();
-  });
+  wallet_ = upgrades::PopUpShown(*this, PopUpState::workerUpgradeShown, kLayerName, nullptr,
+                                 CallOn(*this, &WorkerUpgradePopUp::RefreshButton));
 }
 
 void WorkerUpgradePopUp::OnDisable() {
-  PopUpState::workerUpgradeShown = false;
-  ModalLayers::Hidden(*this);
-  wallet_.Disconnect();
+  upgrades::PopUpHidden(*this, PopUpState::workerUpgradeShown, nullptr, wallet_);
 }
 
 void WorkerUpgradePopUp::Open(ShaftView& shaft) {
@@ -89,8 +79,7 @@ void WorkerUpgradePopUp::RefreshFields() {
     levelUpText->gameObject().SetActive(true);
     levelUpText->SetText("Level up x" + std::to_string(browseAbilityIndex));
   }
-  upgrades::SetShown(next, browseAbilityIndex < maxAbilityIndex);
-  upgrades::SetShown(prev, browseAbilityIndex != currentAbilityIndex + 1);
+  upgrades::ShowArrows(next, prev, browseAbilityIndex, currentAbilityIndex, maxAbilityIndex);
   RefreshButton();
   if (atTop && levelUpText) levelUpText->gameObject().SetActive(false);
   upgrades::SetShown(maxLevelNote, atTop);
@@ -99,14 +88,8 @@ void WorkerUpgradePopUp::RefreshFields() {
 }
 
 void WorkerUpgradePopUp::RefreshButton() {
-  if (AtTop()) {
-    upgrades::SetShown(enabledUpgradeButton, false);
-    upgrades::SetShown(disabledUpgradeButton, false);
-    return;
-  }
-  const bool afford = upgrades::CoinBalance() >= browsedAbilityView.price;
-  upgrades::SetShown(enabledUpgradeButton, afford);
-  upgrades::SetShown(disabledUpgradeButton, !afford);
+  upgrades::ShowBuyButton(enabledUpgradeButton, disabledUpgradeButton, !AtTop(),
+                          browsedAbilityView.price);
 }
 
 void WorkerUpgradePopUp::Next() {
@@ -142,7 +125,4 @@ void WorkerUpgradePopUp::Upgrade() {
   UIGamePlayCurrency::UpdateCurrency(upgrades::CoinBalance());
 }
 
-void WorkerUpgradePopUp::Close() {
-  upgrades::ShowTargetIndicators(true);
-  gameObject().SetActive(false);
-}
+void WorkerUpgradePopUp::Close() { upgrades::ClosePopUp(*this); }

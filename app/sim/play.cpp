@@ -5,6 +5,7 @@
 #include "app/sim/autopilot.h"
 #include "app/sim/scripted_input.h"
 #include "app/sim/session.h"
+#include "platform/prefs.h"
 
 namespace sim {
 
@@ -66,6 +67,17 @@ std::vector<PrefValue> TakeScript(std::vector<Command> script, const Options& op
   }
   setup.toTheEnd = frames && !options.secondsGiven;
   return prefs;
+}
+
+void StorePrefs(const std::vector<PrefValue>& prefs) {
+  eng::PrefTransaction together;
+  for (const PrefValue& p : prefs) {
+    if (p.text) {
+      eng::Prefs::SetString(p.key, p.textValue);
+    } else {
+      eng::Prefs::SetInt(p.key, p.number);
+    }
+  }
 }
 
 Report Play(const PlaySetup& setup) {

@@ -38,4 +38,7 @@ std::vector<PrefValue> TakeScript(std::vector<Command> script, const Options& op
 
 Report Play(const PlaySetup& setup);
 
+// Writes the values to the installed store, all in one transaction.
+void StorePrefs(const std::vector<PrefValue>& prefs);
+
 }  // namespace sim

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -204,6 +208,53 @@ const char* Help() {
          "is stored.\n";
 }
 
+bool ParsePrefOption(const std::string& value, PrefValue& out, std::string& error) {
+  const size_t eq = value.find('=');
+  long long v;
+  if (eq == std::string::npos || !ValidKey(value.substr(0, eq)) ||
+      !ParseInt(value.substr(eq + 1), std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int32_t>::max(), v)) {
+    error = "--pref takes KEY=INT with a 32-bit integer, not '" + Shown(value) + "'";
+    return false;
+  }
+  out = PrefValue{};
+  out.key = value.substr(0, eq);
+  out.number = static_cast<int32_t>(v);
+  if (std::string why = CheckPref(out); !why.empty()) {
+    error = "--pref " + why;
+    return false;
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::vector<Command>& out, std::string& error) {
+  std::error_code ec;
+  const char* why = nullptr;
+  std::string text;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "is a directory";  // would read as nothing at all
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      why = std::strerror(errno);
+    } else {
+      std::ostringstream s;
+      s << in.rdbuf();
+      if (in.bad()) why = "cannot be read";
+      text = s.str();
+    }
+  }
+  if (why) {
+    error = "cannot read the script '" + Shown(path) + "': " + why;
+    return false;
+  }
+  if (!ParseScript(text, out, error)) {
+    error = Shown(path) + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -297,21 +348,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       }
       out.ads = value;
     } else if (arg == "--pref") {
-      size_t eq = value.find('=');
-      long long v;
-      if (eq == std::string::npos || !ValidKey(value.substr(0, eq)) ||
-          !ParseInt(value.substr(eq + 1), std::numeric_limits<int32_t>::min(),
-                    std::numeric_limits<int32_t>::max(), v)) {
-        error = "--pref takes KEY=INT with a 32-bit integer, not " + shown;
-        return false;
-      }
       PrefValue p;
-      p.key = value.substr(0, eq);
-      p.number = static_cast<int32_t>(v);
-      if (std::string why = CheckPref(p); !why.empty()) {
-        error = "--pref " + why;
-        return false;
-      }
+      if (!ParsePrefOption(value, p, error)) return false;
       out.prefs.push_back(std::move(p));
     }
   }

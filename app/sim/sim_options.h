@@ -39,6 +39,8 @@ struct Options {
 // --pref outside what the game keeps under that key.
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 const char* Usage();
+// One --pref value, KEY=INT, checked as ParseOptions checks it.
+bool ParsePrefOption(const std::string& value, PrefValue& out, std::string& error);
 // Every option with what it does, for --help.
 const char* Help();
 
@@ -70,6 +72,9 @@ struct Command {
 //                                quoted the same way)
 // Commands come out sorted by time (stable). False with `error` naming the line and its text.
 bool ParseScript(const std::string& text, std::vector<Command>& out, std::string& error);
+// Reads and parses a script file; `error` names the file (a directory is refused, not read as an
+// empty script).
+bool ReadScriptFile(const std::string& path, std::vector<Command>& out, std::string& error);
 // Key names: a letter or digit, space, escape, return, tab, f1..f12, left, right, up, down.
 int KeyCode(const std::string& name);
 // The name KeyCode reads as `code`; empty for a key without one.

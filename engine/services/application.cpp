@@ -35,7 +35,19 @@ EM_JS(int, gs_web_open_url, (const char* url), {
     return 0;
   }
 });
-EM_JS(int, gs_web_online, (), { return navigator.onLine ? 1 : 0; });
+EM_JS(int, gs_web_online, (), {
+  if (typeof navigator !== "undefined" && "onLine" in navigator) return navigator.onLine ? 1 : 0;
+  // Under Node (the simulator): the machine's own network, as the desktop build sees it.
+  try {
+    var nets = require("os").networkInterfaces();
+    for (var name in nets) {
+      var list = nets[name];
+      for (var i = 0; i < list.length; i++) if (!list[i].internal) return 1;
+    }
+  } catch (e) {
+  }
+  return 0;
+});
 // clang-format on
 #else
 extern char** environ;

@@ -1,11 +1,9 @@
 // Saving shared screenshots to the data directory.
 #include "engine/services/local_share.h"
 
-#include <algorithm>
-#include <array>
-
 #include "engine/services/files.h"
 #include "engine/services/settings.h"
+#include "engine/services/shared_png.h"
 #include "platform/app.h"
 #include "platform/log.h"
 
@@ -16,12 +14,8 @@ LocalShare::LocalShare(std::filesystem::path dataDir)
 
 bool LocalShare::ShareImage(const std::string& title, const std::string& message,
                             const std::string& base64Png) {
-  static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
-                                                        '\r', '\n', 0x1a, '\n'};
-  auto png = Base64Decode(base64Png);
-  if (!png || png->size() < kSignature.size() ||
-      !std::equal(kSignature.begin(), kSignature.end(), png->begin())) {
-    Log("share: refused: the picture is not a Base64 PNG");
+  auto png = services::SharedPng(base64Png);
+  if (!png) {
     Tell(false, "The screenshot could not be shared");
     return false;
   }

@@ -5,10 +5,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <array>
-
 #include "engine/services/files.h"
+#include "engine/services/shared_png.h"
 #include "platform/app.h"
 #include "platform/log.h"
 
@@ -49,14 +47,8 @@ namespace eng {
 
 bool WebShare::ShareImage(const std::string& title, const std::string& message,
                           const std::string& base64Png) {
-  static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
-                                                        '\r', '\n', 0x1a, '\n'};
-  auto png = Base64Decode(base64Png);
-  if (!png || png->size() < kSignature.size() ||
-      !std::equal(kSignature.begin(), kSignature.end(), png->begin())) {
-    Log("share: refused: the picture is not a Base64 PNG");
-    return false;
-  }
+  auto png = services::SharedPng(base64Png);
+  if (!png) return false;
   const std::string name = "goldshaft-" + services::FileTimestamp() + ".png";
   gs_web_share_png(title.c_str(), message.c_str(), name.c_str(), png->data(), png->size());
   Log("share: \"", services::OneLine(title), "\" \"", services::OneLine(message), "\" -> ", name);

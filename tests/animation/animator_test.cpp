@@ -8,23 +8,12 @@
 
 #include "engine/headless/runner.h"
 #include "platform/animation.h"
+#include "tests/support/message_log.h"
 
 using namespace eng;
+using gstest::MessageLog;
 
 namespace {
-
-// Records named messages with the game time they arrived at.
-struct MessageLog : Component {
-  std::vector<std::pair<std::string, double>> got;
-  void OnMessage(std::string_view name, const MessageArg&) override {
-    got.emplace_back(std::string(name), Time::time());
-  }
-  int Count(std::string_view name) const {
-    int n = 0;
-    for (auto& g : got) n += g.first == name;
-    return n;
-  }
-};
 
 std::string State(const Animator& a) { return std::string(a.GetCurrentAnimatorStateInfo().name); }
 

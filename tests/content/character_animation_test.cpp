@@ -9,23 +9,12 @@
 #include "engine/headless/runner.h"
 #include "mine/character_view.h"
 #include "platform/animation.h"
+#include "tests/support/message_log.h"
 
 using namespace eng;
+using gstest::MessageLog;
 
 namespace {
-
-// Records named messages with the game time they arrived at.
-struct MessageLog : Component {
-  std::vector<std::pair<std::string, double>> got;
-  void OnMessage(std::string_view name, const MessageArg&) override {
-    got.emplace_back(std::string(name), Time::time());
-  }
-  int Count(std::string_view name) const {
-    int n = 0;
-    for (auto& g : got) n += g.first == name;
-    return n;
-  }
-};
 
 class CharacterAnimationTest : public ::testing::Test {
  protected:

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,26 +19,16 @@
 
 #include "content/tuning.h"
 #include "engine/prefs/sqlite_prefs.h"
-
-extern char** environ;
+#include "tests/support/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path SimProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "goldshaft-sim"; }
+fs::path SimProgram() { return gstest::BuiltProgram("goldshaft-sim"); }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using gstest::Outcome;
+using gstest::Slurp;
 
 class SimCli : public ::testing::Test {
  protected:
@@ -52,26 +41,7 @@ class SimCli : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   Outcome Sim(std::vector<std::string> args) {
-    args.insert(args.begin(), SimProgram().string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-      int ws = 0;
-      waitpid(pid, &ws, 0);
-      r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
+    return gstest::RunProgram(SimProgram(), std::move(args), dir_);
   }
   // A store in `data` holding one coin value, closed again.
   void SeedStore(const fs::path& data, int coins) {

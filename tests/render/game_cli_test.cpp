@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/program.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +61,8 @@ TEST_F(GameCli, RefusedRunsSayWhyOnOneLineAndTouchNothing) {
       {"an empty data directory", {"--data-dir", ""}, "--data-dir"},
       {"an option where the directory belongs", {"--data-dir", "--stats"}, "--data-dir"},
       {"an unknown option", {"--fast"}, "--fast"},
+      {"a script that is a directory", {"--script", dir_.string()}, "directory"},
+      {"a preference the game cannot keep", {"--pref", "shaftIndex=2147483647"}, "shaftIndex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,9 +83,9 @@ TEST_F(GameCli, RefusedRunsSayWhyOnOneLineAndTouchNothing) {
 TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
   gstest::Outcome r = Game({"--help"}, kNoDisplay);
   EXPECT_EQ(r.status, 0);
-  for (const char* o :
-       {"--data-dir", "--fps", "--ads", "--record", "--screenshot", "--after", "--size", "--frames",
-        "--no-audio", "--no-vsync", "--no-msaa", "--stats", "--help", "--version"})
+  for (const char* o : {"--data-dir", "--fps", "--ads", "--record", "--script", "--pref",
+                        "--screenshot", "--after", "--size", "--frames", "--no-audio", "--no-vsync",
+                        "--no-msaa", "--stats", "--help", "--version"})
     EXPECT_NE(r.out.find(std::string("  ") + o), std::string::npos) << o;
   r = Game({"--version"}, kNoDisplay);
   EXPECT_EQ(r.status, 0);
@@ -95,6 +99,25 @@ TEST_F(GameCli, AnOffscreenRunOpensThePlayersData) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(data / "goldshaft.log"));
+}
+
+// --pref and a script's pref lines reach the store before the scene loads, as in the simulator.
+TEST_F(GameCli, PreferencesGivenOnTheCommandLineAreStored) {
+  const fs::path data = dir_ / "data";
+  const fs::path script = dir_ / "deeper.script";
+  { std::ofstream(script) << "0 pref WorkerAbility1 3\n1 stick 0 -1\n"; }
+  gstest::Outcome r = Game({"--data-dir", data.string(), "--pref", "shaftIndex=2", "--script",
+                            script.string(), "--frames", "3", "--no-audio", "--no-msaa"},
+                           kOffscreen);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path report = dir_ / "report.json";
+  r = gstest::RunProgram(
+      gstest::BuiltProgram("goldshaft-sim"),
+      {"--data-dir", data.string(), "--seconds", "0", "--report", report.string()}, dir_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json j = nlohmann::json::parse(gstest::Slurp(report));
+  EXPECT_EQ(j["stored"]["atStart"]["shaftIndex"], 2);
+  EXPECT_EQ(j["stored"]["atStart"]["workerLevels"][1], 3);
 }
 
 // What the menu's game records, the simulator replays: the same number of frames from the same

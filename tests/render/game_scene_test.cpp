@@ -2,34 +2,15 @@
 // and the number of draw calls does not grow with the number of bought shafts.
 #include <gtest/gtest.h>
 
-#include "content/register.h"
-#include "engine/headless/game_runner.h"
 #include "engine/prefs/memory_prefs.h"
+#include "game_fixture.h"
 #include "platform/prefs.h"
-#include "render_fixture.h"
 #include "tests/support/game_scope.h"
 
 namespace {
 
-class GameSceneTest : public rt::RenderTest {
+class GameSceneTest : public rt::GameRenderTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no offscreen GL window (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
-    ASSERT_NE(renderer_, nullptr);
-  }
-  void TearDown() override {
-    module_.reset();
-    game_.reset();
-  }
-  // A fresh engine with the game's modules (UI layout before drawing), then scene 0.
-  void Start() {
-    game_ = std::make_unique<eng::GameRunner>(1, 1.0f / 60.0f);
-    eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-    module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
-    module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
-    content::RegisterAll();
-    game_->engine().LoadSceneNow(0);
-  }
   eng::Picture RunAndRead(double seconds) {
     game_->Run(seconds);
     return renderer_->ReadPixels(3);
@@ -48,13 +29,12 @@ class GameSceneTest : public rt::RenderTest {
 
   eng::MemoryPrefs store_;
   gstest::GameScope scope_{store_};
-  std::unique_ptr<eng::GameRunner> game_;
 };
 
 }  // namespace
 
 TEST_F(GameSceneTest, SceneZeroShowsSurfaceAndShaft) {
-  Start();
+  StartGame();
   eng::Picture frame = RunAndRead(2.0);
   ASSERT_TRUE(frame.valid());
   int distinct = 0;
@@ -73,7 +53,7 @@ TEST_F(GameSceneTest, SceneZeroShowsSurfaceAndShaft) {
 TEST_F(GameSceneTest, DrawCallsDoNotGrowWithShafts) {
   auto drawCallsWith = [&](int shafts) {
     eng::Prefs::SetInt("shaftIndex", shafts);
-    Start();
+    StartGame();
     RunAndRead(1.0);
     int calls = eng::FrameStats::Last().drawCalls;
     module_.reset();

@@ -21,12 +21,10 @@
 #include <set>
 #include <string>
 
-#include "content/register.h"
-#include "engine/headless/game_runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/services/local_services.h"
+#include "game_fixture.h"
 #include "platform/ui.h"
-#include "render_fixture.h"
 #include "services/share_toast.h"
 #include "services/social_service.h"
 #include "tests/support/game_scope.h"
@@ -36,24 +34,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ShareTest : public rt::RenderTest {
+class ShareTest : public rt::GameRenderTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no offscreen GL window (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
-    ASSERT_NE(renderer_, nullptr);
+    GameRenderTest::SetUp();
+    if (HasFatalFailure()) return;
     std::string pattern = (fs::temp_directory_path() / "gs-share-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
     services_ = std::make_unique<eng::LocalServices>(dir_);
-    game_ = std::make_unique<eng::GameRunner>(1, 1.0f / 60.0f);
-    eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-    module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
-    module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
-    content::RegisterAll();
-    game_->engine().LoadSceneNow(0);
+    StartGame();
   }
   void TearDown() override {
-    module_.reset();
-    game_.reset();
+    StopGame();
     services_.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -72,7 +64,6 @@ class ShareTest : public rt::RenderTest {
   eng::MemoryPrefs store_;
   gstest::GameScope scope_{store_};
   std::unique_ptr<eng::LocalServices> services_;
-  std::unique_ptr<eng::GameRunner> game_;
 };
 
 TEST_F(ShareTest, TheShareButtonSavesAPictureOfTheScreenAndSaysWhere) {

@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "app/sim/screen_buttons.h"
-#include "content/register.h"
 #include "core/controller.h"
 #include "core/game_controller.h"
-#include "engine/headless/game_runner.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/window.h"
+#include "game_fixture.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "render_fixture.h"
 #include "tests/support/game_scope.h"
 #include "toolkit/screen_anchor.h"
 #include "ui/navigation.h"
@@ -49,13 +47,8 @@ class ShellRender : public ::testing::TestWithParam<Size> {
     renderer_ = eng::render::Renderer::Create();
     ASSERT_NE(renderer_, nullptr);
     rt::PinGlDrivers();
-    game_ = std::make_unique<eng::GameRunner>(1, 1.0f / 60.0f);
-    eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-    module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
-    module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
-    module_->visible = false;  // only the frames looked at are drawn (Mesa draws on the CPU)
-    content::RegisterAll();
-    game_->engine().LoadSceneNow(0);
+    // Only the frames looked at are drawn (Mesa draws on the CPU).
+    rt::StartGame(*window_, *renderer_, game_, module_, false);
   }
   void TearDown() override {
     module_.reset();

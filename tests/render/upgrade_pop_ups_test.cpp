@@ -4,42 +4,30 @@
 
 #include <optional>
 
-#include "content/register.h"
 #include "core/constants.h"
-#include "engine/headless/game_runner.h"
 #include "engine/prefs/memory_prefs.h"
+#include "game_fixture.h"
 #include "mine/mine_locator.h"
 #include "mine/shaft_view.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "render_fixture.h"
 #include "tests/support/game_scope.h"
 #include "upgrades/upgrade_controller.h"
 
 namespace {
 
-class UpgradePopUpsDrawn : public rt::RenderTest {
+class UpgradePopUpsDrawn : public rt::GameRenderTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(window_, nullptr) << "no offscreen GL window (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
-    ASSERT_NE(renderer_, nullptr);
-  }
   void TearDown() override { Stop(); }
   void Start(int shafts) {
     Stop();
     scope_.emplace(store_);
     eng::Prefs::SetInt(Keys::shaftIndex, shafts);
-    game_ = std::make_unique<eng::GameRunner>(1, 1.0f / 60.0f);
-    eng::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-    module_ = std::make_unique<eng::render::RenderModule>(game_->engine(), *renderer_);
-    module_->SetTarget(window_->drawableWidth(), window_->drawableHeight());
-    content::RegisterAll();
-    game_->engine().LoadSceneNow(0);
+    StartGame();
     game_->Run(1.0);
   }
   void Stop() {
-    module_.reset();
-    game_.reset();
+    StopGame();
     scope_.reset();
   }
   // Opens pop-up `kind` (0 workers, 1 axe and bag, 2 lift; -1 none) and lets it settle.
@@ -54,7 +42,6 @@ class UpgradePopUpsDrawn : public rt::RenderTest {
 
   eng::MemoryPrefs store_;
   std::optional<gstest::GameScope> scope_;
-  std::unique_ptr<eng::GameRunner> game_;
 };
 
 TEST_F(UpgradePopUpsDrawn, ThePreviewModelShowsInsideItsFrame) {

@@ -12,6 +12,7 @@
 #include "engine/services/local_services.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -19,17 +20,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "gs-services-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using gstest::TempDir;
 
 std::vector<Json> ReadLines(const fs::path& file) {
   std::vector<Json> out;

@@ -13,23 +13,14 @@
 
 #include "engine/services/games_store.h"
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "gs-games-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using gstest::TempDir;
 
 std::vector<int64_t> Scores(const GamesService& g, const std::string& board, size_t limit = 10) {
   std::vector<int64_t> out;

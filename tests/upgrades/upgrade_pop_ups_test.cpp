@@ -61,17 +61,13 @@ class WorkerPopUpTest : public MineFixture {
       upgrades->workerUpgradePopUp = popUp;
     });
   }
-  // Gains shown in the four rows, in order.
-  std::string Gains() const {
+  // Gains and current values shown in the four rows, in order.
+  std::string Gains() const { return Column(&WorkerUpgradeOptionView::upgradeValueText); }
+  std::string Currents() const { return Column(&WorkerUpgradeOptionView::currentValueText); }
+  std::string Column(Ref<Text> WorkerUpgradeOptionView::*text) const {
     std::string out;
     for (Row field : kRows)
-      out += (out.empty() ? "" : " ") + (popUp->*field)->upgradeValueText->text();
-    return out;
-  }
-  std::string Currents() const {
-    std::string out;
-    for (Row field : kRows)
-      out += (out.empty() ? "" : " ") + (popUp->*field)->currentValueText->text();
+      out += (out.empty() ? "" : " ") + ((popUp->*field).get()->*text)->text();
     return out;
   }
   void ExpectTop() {

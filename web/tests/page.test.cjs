@@ -108,6 +108,10 @@ async function drag(dx, seconds) {
 }
 
 test("a drag moves the miner along the surface onto the lift's unloading spot", async () => {
+  // The page opens on the menu, whose PLAY sits where the joystick's finger goes down: a player
+  // presses PLAY first (the menu fades into the play screen).
+  await page.mouse.click(VIEW.width * 0.5, VIEW.height * 0.8);
+  await sleep(1500);
   const before = await minerPosition();
   await drag(-1, 4);
   const after = await minerPosition();
