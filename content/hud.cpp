@@ -59,7 +59,7 @@ HudParts BuildHud(GameObject& root) {
   area.Stretch();
   look::Picture(area, nullptr, Color(1, 1, 1, 0), true);
   VirtualJoystick& stick = area.gameObject().AddComponent<VirtualJoystick>();
-  RectTransform& js = look::Rect("Stick", &area.transform(), Vec2(0, -760),
+  RectTransform& js = look::Rect("Stick", &area.transform(), Vec2(0, -640),
                                  Vec2(tuning::kJoystickRing, tuning::kJoystickRing));
   RectTransform& ring = look::Rect("Ring", &js.transform(), Vec2(0, 0),
                                    Vec2(tuning::kJoystickRing, tuning::kJoystickRing));

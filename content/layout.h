@@ -51,8 +51,8 @@ inline constexpr float kBoxX = 2.6f;
 inline constexpr float kBoxZ = -0.25f;
 inline constexpr float kShaftWall = 3.5f;  // the miner cannot walk past this toward the lift
 inline constexpr float kWorkerZ = 0.62f;   // workers dig in front of the player's line
-// The workers' lanes, in front of the player's line and clear of the box: digging, walking back
-// from the box, walking to the box; far enough apart that passing workers never touch.
+// The workers' lanes, in front of the player's line and clear of the box: walking to the box,
+// digging, walking back from the box; far enough apart that passing workers never touch.
 inline constexpr float kWorkerLanes[3] = {kWorkerZ, kWorkerZ + 0.55f, kWorkerZ + 1.1f};
 inline constexpr float kWorkerSpawnX = 1.8f;
 
@@ -62,8 +62,11 @@ inline constexpr float kUnloadX = kLiftX;
 inline constexpr float kUnloadZ = 0.45f;
 inline constexpr float kCartX = 6.7f;
 inline constexpr float kCartZ = -0.7f;
+// The upgrade spots lie off the way between the ladder and the unloading spot, on either side of
+// it, so the loop of digging and selling walks into neither and neither lies on the way to the
+// other; the lift's is beside the lift, past the unloading spot by more than an overshoot.
 inline constexpr float kAxeBagSpotX = -3.0f;
-inline constexpr float kLiftSpotX = -5.6f;
+inline constexpr float kLiftSpotX = 7.2f;
 inline constexpr float kSurfaceLeft = -8.0f;
 inline constexpr float kSurfaceRight = 8.0f;
 // The ground's and scenery's reach, wide enough for the camera at either end of the surface.

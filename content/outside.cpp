@@ -18,6 +18,7 @@
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
 #include "toolkit/bindings.h"
+#include "toolkit/screen_anchor.h"
 #include "ui/modal_layers.h"
 #include "ui/score_manager.h"
 #include "ui/ui_button.h"
@@ -112,6 +113,7 @@ HouseAdCard& BuildHouseAdCard(GameObject& root) {
       look::Rect("Coin", &banner.transform(), Vec2(-460, 0), Vec2(100, 100));
   look::Picture(bannerCoin, "coin", pal::white);
   ad.banner = &banner.gameObject();
+  ScreenAnchor::bottomBar = &banner;  // the shafts' boards keep above it while it shows
   return ad;
 }
 

@@ -1,5 +1,6 @@
 #include "content/shell.h"
 
+#include <memory>
 #include <string>
 
 #include "audio/ui_sound.h"
@@ -24,6 +25,7 @@
 #include "ui/ui_menu.h"
 #include "ui/ui_message.h"
 #include "ui/ui_tap_to_play.h"
+#include "ui/ui_volume_button.h"
 #include "upgrades/level_status_view.h"
 #include "upgrades/ui_game_currency_balance.h"
 
@@ -88,23 +90,43 @@ void LevelStrip(Transform* parent, UIMenu& menu) {
   menu.levelStatusView = &status;
 }
 
-// The row that folds down under the settings button: sound, achievements, the game's social
-// page. The sound icon's keeper sits on `iconHolder`, which stays active while the row is in.
+// A settings button that steps a volume, its percentage on its face.
+void VolumeButton(Transform* row, const char* name, Vec2 pos, const Color& color,
+                  const char* caption, UIVolumeButton::Kind kind) {
+  auto step = std::make_shared<Ref<UIVolumeButton>>();
+  w::ButtonParts b = w::RoundButton(row, name, pos, "circle", color, caption, [step] {
+    if (UIVolumeButton* v = step->get()) v->Step();
+  });
+  UIVolumeButton& volume = b.object->AddComponent<UIVolumeButton>();
+  volume.kind = kind;
+  *step = &volume;
+  if (Transform* mark = b.face->transform().Find("Icon")) mark->gameObject().SetActive(false);
+  RectTransform& value = look::Rect("Value", &b.face->transform(), Vec2(0, 2), Vec2(124, 60));
+  volume.value = &look::Caption(value, "100%", 38, pal::white);
+}
+
+// The row that folds down under the settings button: sound, the music's and the effects'
+// volumes, achievements, the game's social page. The sound icon's keeper sits on `iconHolder`,
+// which stays active while the row is in.
 GameObject& SettingsRow(Transform* parent, GameObject& iconHolder) {
   RectTransform& row =
-      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -520), Vec2(164, 560));
+      sw::Anchored("SettingsRow", parent, Vec2(1, 1), Vec2(-110, -690), Vec2(164, 900));
   look::Picture(row, "panel", look::Hex(0x2b1d14, 0.7f), true);
   Transform* rt = &row.transform();
-  w::ButtonParts sound = w::RoundButton(rt, "Sound", Vec2(0, 180), "icon_sound_on", pal::blue,
+  w::ButtonParts sound = w::RoundButton(rt, "Sound", Vec2(0, 350), "icon_sound_on", pal::blue,
                                         "SOUND", [] { UIButton::ToggleSound(); });
   UISound& icon = iconHolder.AddComponent<UISound>();
   icon.soundOnSprite = Sprites::Get("icon_sound_on");
   icon.soundOffSprite = Sprites::Get("icon_sound_off");
   if (Transform* mark = sound.face->transform().Find("Icon"))
     icon.soundImage = mark->gameObject().GetComponent<Image>();
-  w::RoundButton(rt, "Achievements", Vec2(0, 10), "icon_trophy", pal::purple, "TROPHIES",
+  VolumeButton(rt, "Music", Vec2(0, 180), look::Hex(0x3f8f7a), "MUSIC",
+               UIVolumeButton::Kind::Music);
+  VolumeButton(rt, "Effects", Vec2(0, 10), look::Hex(0x3f8f7a), "EFFECTS",
+               UIVolumeButton::Kind::Effects);
+  w::RoundButton(rt, "Achievements", Vec2(0, -160), "icon_trophy", pal::purple, "TROPHIES",
                  [] { UIButton::Achievements(); });
-  w::RoundButton(rt, "Like", Vec2(0, -160), "icon_heart", pal::red, "LIKE",
+  w::RoundButton(rt, "Like", Vec2(0, -330), "icon_heart", pal::red, "LIKE",
                  [] { UIButton::Like(); });
   for (Transform* b : rt->children()) b->SetLocalScale(Vec3(0.9f));
   row.gameObject().SetActive(false);
@@ -188,7 +210,7 @@ UIMenu& BuildMenu(Transform* hud) {
 
   // The bottom row, clear of the banner's strip: shop, play, rate.
   RectTransform& bottom =
-      sw::Anchored("BottomRow", mt, Vec2(0.5f, 0), Vec2(0, 380), Vec2(1000, 200));
+      sw::Anchored("BottomRow", mt, Vec2(0.5f, 0), Vec2(0, 460), Vec2(1000, 200));
   Transform* bot = &bottom.transform();
   w::ButtonParts play = w::Button(
       bot, "Play", Vec2(0, 0), Vec2(440, 170), pal::green, "PLAY", [] { UIButton::Play(); }, 84);

@@ -137,8 +137,9 @@ std::shared_ptr<const Mesh> CoinMesh() {
 }
 
 // A flat pad on the ground marking a spot, with a signpost.
+// The sign stands beside the pad on the screen's right (world -x), or on its left for `signLeft`.
 void Spot(Transform* parent, const char* name, float x, float z, const Color& c, int layer,
-          const char* sign) {
+          const char* sign, bool signLeft = false) {
   GameObject& spot = look::Piece(
       name, parent,
       look::Combine("Pad", {Block({-0.65f, 0, -0.5f}, {0.65f, 0.04f, 0.5f}, c),
@@ -150,7 +151,7 @@ void Spot(Transform* parent, const char* name, float x, float z, const Color& c,
       "Sign", &spot.transform(),
       look::Combine("Signpost", {Block({-0.05f, 0, -0.05f}, {0.05f, 1.5f, 0.05f}, pal::woodDark),
                                  Block({-0.6f, 1.2f, -0.04f}, {0.6f, 1.75f, 0.04f}, pal::wood)}),
-      nullptr, Vec3(-0.95f, 0, 0.55f));
+      nullptr, Vec3(signLeft ? 0.95f : -0.95f, 0, 0.55f));
   look::Label(&post.transform(), "Text", sign, Vec3(0, 1.48f, 0.06f), 0.3f, pal::white);
 }
 
@@ -249,10 +250,12 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   GameObject& head = look::Piece("LiftHead", t, HeadMesh(), nullptr, {L::kLiftX, 0, L::kLiftZ});
   parts.headTop = &look::Node("Wheel", &head.transform(), Vec3(0, L::kHeadHeight + 0.45f, 0));
 
-  // The lift's unloading spot, and the two upgrade spots (their pop-ups open nothing yet).
+  // The lift's unloading spot, and the two upgrade spots: the lift's past the unloading spot, the
+  // axe and bag's on the other side of the ladder.
   Spot(t, "UnloadSpot", L::kUnloadX, L::kUnloadZ, pal::goldDeep, Layers::LiftUnload, "UNLOAD");
   Spot(t, "AxeBagUpgrade", L::kAxeBagSpotX, 0.45f, pal::blue, Layers::AxeBagUpgrade, "AXE & BAG");
-  Spot(t, "LiftUpgrade", L::kLiftSpotX, 0.45f, pal::purple, Layers::LiftUpgrade, "LIFT");
+  // The lift's sign on the far side of its pad, clear of the cart.
+  Spot(t, "LiftUpgrade", L::kLiftSpotX, 0.45f, pal::purple, Layers::LiftUpgrade, "LIFT", true);
 
   // The selling point: the cart on its rails, tipping a second after each sale.
   GameObject& sp = look::Node("SellingPoint", t, {L::kCartX, 0, L::kCartZ});

@@ -42,6 +42,7 @@ void ResetGameStatics() {
   PopUpState::liftUpgradeShown = false;
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
+  ScreenAnchor::ForgetBottomBar();
   Controller::self.reset();
   SoundManager::Instance.reset();
   UISound::Instance.reset();

@@ -9,6 +9,10 @@
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "ui/pop_up.h"
+#include "upgrades/lift_upgrade_pop_up_view.h"
+#include "upgrades/player_upgrade_pop_up_view.h"
+#include "upgrades/upgrade_controller.h"
+#include "upgrades/worker_upgrade_pop_up.h"
 
 using namespace eng;
 
@@ -29,6 +33,8 @@ void PadTap::Update() {
     if (b) p->Cancel();
     return;
   }
+  // An upgrade pop-up in front: A presses its UPGRADE, B its close button.
+  if (Button* button = UpgradePopUpButton(a ? "Upgrade" : "Close")) return Tap(*button);
   if (!a) return;
   Controller* c = Controller::self.get();
   PlayerController* pc = c ? c->playerController.get() : nullptr;
@@ -37,6 +43,20 @@ void PadTap::Update() {
   if (!player || !cam) return;
   const Vec3 p = cam->WorldToScreenPoint(player->transform().position());
   if (Button* button = NearestButton(Vec2(p.x, p.y))) Tap(*button);
+}
+
+Button* PadTap::UpgradePopUpButton(const char* name) {
+  Controller* c = Controller::self.get();
+  UpgradeController* up = c ? c->upgradeController.get() : nullptr;
+  if (!up) return nullptr;
+  Component* shown = nullptr;
+  if (WorkerUpgradePopUp::IsShown()) shown = up->workerUpgradePopUp.get();
+  if (PlayerUpgradePopUpView::IsShown()) shown = up->playerUpgradePopUpView.get();
+  if (LiftUpgradePopUpView::IsShown()) shown = up->liftUpgradePopUpView.get();
+  if (!shown) return nullptr;
+  for (Button* button : shown->gameObject().GetComponentsInChildren<Button>())
+    if (button->gameObject().name() == name && button->IsInteractable()) return button;
+  return nullptr;
 }
 
 Button* PadTap::NearestButton(const Vec2& screen) const {

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "core/controller.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui_rect.h"
+#include "ui/modal_layers.h"
+#include "ui/page_manager.h"
+#include "ui/ui_controller.h"
+#include "upgrades/camera_controller.h"
+#include "upgrades/popup_state.h"
 
 using namespace eng;
 
@@ -14,7 +20,23 @@ void VirtualJoystick::Awake() {
   if (EventSystem* es = EventSystem::current()) es->multiTouchEnabled = false;
 }
 
+bool VirtualJoystick::CanSteer() {
+  if (ModalLayers::AnyShown() || PopUpState::AnyBlockingMovement()) return false;
+  if (UI* pages = UI::Instance.get())
+    if (pages->purchasePrefab && pages->currentPageName() == pages->purchasePrefab.name())
+      return false;
+  Controller* c = Controller::self.get();
+  if (!c) return true;
+  if (c->cameraController && c->cameraController->isShowingLiftDemonstration) return false;
+  UIController* ui = c->uiController.get();
+  return !ui || !ui->gamePlay || ui->gamePlay->activeInHierarchy();
+}
+
 void VirtualJoystick::Update() {
+  if (jstick) {
+    const bool show = CanSteer();
+    if (jstick->activeSelf() != show) jstick->SetActive(show);
+  }
   if (down) return;  // a finger on the stick wins
   Vec2 held = Input::heldStick();
   if (held != Vec2(0.0f))

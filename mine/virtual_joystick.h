@@ -22,7 +22,8 @@ class VirtualJoystick : public eng::Component,
   bool down = false;
 
   void Awake() override;
-  // W/A/S/D, the arrow keys and a game controller's stick hold the stick.
+  // W/A/S/D, the arrow keys and a game controller's stick hold the stick; the ring shows while
+  // the player can steer.
   void Update() override;
   void OnPointerDown(eng::PointerEventData& e) override { OnDrag(e); }
   void OnDrag(eng::PointerEventData& e) override;
@@ -33,6 +34,9 @@ class VirtualJoystick : public eng::Component,
   void HoldDirection(eng::Vec2 direction);
   void ReleaseHold();
   bool held() const { return held_; }
+  // Whether the miner answers the stick now: the play screen is up, with nothing over it (no
+  // pop-up, no page) and the camera not away showing a bought lift. The ring shows only then.
+  static bool CanSteer();
 
  private:
   bool held_ = false;

@@ -8,10 +8,13 @@
 #include "mine/bag_view.h"
 #include "mine/collection_box_view.h"
 #include "mine/minable_part_view.h"
+#include "mine/mine_locator.h"
 #include "mine/player_view.h"
 #include "mine/shaft_view.h"
+#include "mine/worker_lane_view.h"
 #include "platform/animation.h"
 #include "platform/tween.h"
+#include "upgrades/upgrade_controller.h"
 
 using namespace eng;
 
@@ -52,14 +55,23 @@ void WorkerPlayerView::Update() {
   }
   BagView* bag = playerView ? playerView->bagView.get() : nullptr;
   if (bag) {
-    if (bag->currentValue == 0.0f && !isMining && !isMoving) GoToMining();
-    if (bag->capacity == bag->currentValue && isMining && !isMoving) GoToCollectionBox();
+    // Setting off waits while the lane it walks on is taken nearby.
+    if (bag->currentValue == 0.0f && !isMining && !isMoving &&
+        ClearToSetOff(WorkerLaneView::kReturn))
+      GoToMining();
+    if (bag->capacity == bag->currentValue && isMining && !isMoving &&
+        ClearToSetOff(WorkerLaneView::kCarry))
+      GoToCollectionBox();
   }
   // An unchanged value costs the animator no transition check.
   if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
   }
+}
+
+bool WorkerPlayerView::ClearToSetOff(int lane) const {
+  return !laneView || laneView->ClearToSetOff(lane);
 }
 
 AIPlayerState WorkerPlayerView::state() const {
@@ -75,13 +87,22 @@ void WorkerPlayerView::GoToMining() {
   float a = part->startStandingPoint->transform().position().x;
   float b = part->endStandingPoint->transform().position().x;
   if (a > b) std::swap(a, b);
-  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out.
+  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out:
+  // shared among the whole crew the level calls for (the first ones set off before the last are
+  // hired), and far enough in from the share's ends that neighbours never stand in each other.
   const auto& crew = shaft->workerPlayerViews;
   const auto it = std::find(crew.begin(), crew.end(), Ref<WorkerPlayerView>(this));
-  if (crew.size() > 1 && it != crew.end()) {
-    const float share = (b - a) / static_cast<float>(crew.size());
-    a += share * static_cast<float>(it - crew.begin());
-    b = a + share;
+  size_t count = crew.size();
+  if (UpgradeController* up = mine::Upgrades())
+    count = std::max(count,
+                     static_cast<size_t>(std::max(up->GetCurrentWorkerAbility(*shaft).miners, 0)));
+  if (count > 1 && it != crew.end()) {
+    constexpr float kSpacing = 0.7f;  // a figure and a little air
+    const float share = (b - a) / static_cast<float>(count);
+    const float middle = a + share * (static_cast<float>(it - crew.begin()) + 0.5f);
+    const float play = std::max(share - kSpacing, 0.0f) * 0.5f;
+    a = middle - play;
+    b = middle + play;
   }
   isMoving = true;
   WalkTo(Random::Range(a, b), &WorkerPlayerView::ArrivedAtDigSpot);

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 
 class PlayerView;
+class WorkerLaneView;
 namespace eng {
 class Rigidbody;
 }
@@ -18,6 +19,7 @@ class WorkerPlayerView : public eng::Component {
   int miningSpeed = 1;              // "MineSpeed" of the digging animation
   eng::Ref<PlayerView> playerView;  // the body: bag, axe, animator, shaft
   eng::Ref<eng::Rigidbody> kinematicVelocity;  // not consulted
+  eng::Ref<WorkerLaneView> laneView;           // the figure's lanes; none: sets off at once
   bool isMoving = false;
   bool isMining = false;
 
@@ -32,6 +34,7 @@ class WorkerPlayerView : public eng::Component {
   void WalkTo(float x, void (WorkerPlayerView::*arrived)());
   void ArrivedAtDigSpot();
   void ArrivedAtBox();
+  bool ClearToSetOff(int lane) const;
 
   eng::Vec3 targetPosition_{0.0f};
   // The turn toward the target for the last heading asked (headings repeat for a whole walk).

@@ -13,7 +13,19 @@ void ScreenAnchor::Awake() {
   if (layer) transform().SetParent(&layer->transform(), false);
 }
 
-Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h) const {
+float ScreenAnchor::Taken() {
+  const RectTransform* bar = bottomBar.get();
+  if (!bar || !bar->gameObject().activeInHierarchy()) return 0.0f;
+  // Once a frame for all the boards.
+  if (takenFrame_ == Time::frameCount()) return taken_;
+  Vec3 c[4];
+  bar->GetWorldCorners(c);  // overlay canvases: world units are screen pixels
+  takenFrame_ = Time::frameCount();
+  taken_ = std::max({c[0].y, c[1].y, c[2].y, c[3].y, 0.0f});
+  return taken_;
+}
+
+Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h, float bottom) const {
   const RectTransform* rt = GetComponent<RectTransform>();
   if (!rt) return p;
   // The board's half size in screen pixels, and a small gap to the edges.
@@ -22,12 +34,13 @@ Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h) const {
   const Vec2 half(0.5f * r.width * scale.x, 0.5f * r.height * scale.y);
   const float gap = 0.015f * std::min(w, h);
   const float top = h * (1.0f - topInset);
+  const float low = std::max(bottom + gap, kBottomGap * h);
   if (2.0f * (half.x + gap) <= w) p.x = std::clamp(p.x, half.x + gap, w - half.x - gap);
   // Up and down only a board already partly on the screen is moved, so boards of shafts out of
   // sight stay out of sight.
   const bool partly = p.y + half.y > 0.0f && p.y - half.y < top;
-  if (partly && 2.0f * (half.y + gap) <= top)
-    p.y = std::clamp(p.y, half.y + gap, top - half.y - gap);
+  if (partly && low + 2.0f * half.y + gap <= top)
+    p.y = std::clamp(p.y, low + half.y, top - half.y - gap);
   return p;
 }
 
@@ -37,8 +50,11 @@ void ScreenAnchor::LateUpdate() {
   // Nothing to do while neither the camera nor the anchor has moved.
   const uint32_t camVersion = cam->transform().version();
   const uint32_t anchorVersion = anchor->transform().version();
-  if (camVersion == cameraSeen_ && anchorVersion == anchorSeen_ && cam == camera_.get()) return;
-  cameraSeen_ = camVersion, anchorSeen_ = anchorVersion, camera_ = cam;
+  const float taken = Taken();
+  if (camVersion == cameraSeen_ && anchorVersion == anchorSeen_ && cam == camera_.get() &&
+      taken == takenSeen_)
+    return;
+  cameraSeen_ = camVersion, anchorSeen_ = anchorVersion, camera_ = cam, takenSeen_ = taken;
   const Vec3 world = anchor->transform().position();
   if (!NearViewHeight(world.y, 0.5f)) {
     if (visible_ && content) content->SetActive(false);
@@ -53,7 +69,7 @@ void ScreenAnchor::LateUpdate() {
     visible_ = near;
     if (content) content->SetActive(near);
   }
-  if (near) p = KeepOnScreen(p, w, h);
+  if (near) p = KeepOnScreen(p, w, h, taken);
   // Moving a rectangle costs the UI work: only when it shows a change on the screen.
   if (!near || (std::abs(p.x - shown_.x) < 0.25f && std::abs(p.y - shown_.y) < 0.25f)) return;
   shown_ = p;

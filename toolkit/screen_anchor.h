@@ -5,8 +5,11 @@
 // moved in so all of it shows.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/ui_rect.h"
 
 class ScreenAnchor : public eng::Component {
  public:
@@ -18,6 +21,15 @@ class ScreenAnchor : public eng::Component {
   static inline eng::Ref<eng::GameObject> layer;
   // The share of the screen's height at its top that boards keep clear of (the counters).
   static inline float topInset = 0.0f;
+  // A strip along the screen's bottom that boards keep clear of while it shows (the banner).
+  static inline eng::Ref<eng::RectTransform> bottomBar;
+  // Forgets the bar and what was measured of it (ResetGameStatics).
+  static void ForgetBottomBar() {
+    bottomBar.reset();
+    takenFrame_ = -1;
+  }
+  // The gap boards keep to the screen's bottom edge, as a share of its height: a thumb's room.
+  static constexpr float kBottomGap = 0.03f;
 
   // Moves this object under the layer.
   void Awake() override;
@@ -25,9 +37,14 @@ class ScreenAnchor : public eng::Component {
 
  private:
   // Screen point `p` moved so that the whole board shows on a w x h screen.
-  eng::Vec3 KeepOnScreen(eng::Vec3 p, float w, float h) const;
+  eng::Vec3 KeepOnScreen(eng::Vec3 p, float w, float h, float bottom) const;
+  // Screen pixels at the bottom that are taken: the bar's top edge while it shows, else 0.
+  static float Taken();
+  static inline int64_t takenFrame_ = -1;  // the frame Taken() last measured the bar in
+  static inline float taken_ = 0.0f;
   eng::Ref<eng::Camera> camera_;
   uint32_t cameraSeen_ = 0, anchorSeen_ = 0;
+  float takenSeen_ = 0.0f;
   eng::Vec3 shown_{-1e9f};
   bool visible_ = true;
 };

@@ -7,6 +7,8 @@ struct PopUpState {
   static inline bool playerUpgradeShown = false;  // axe and bag pop-up
   static inline bool liftUpgradeShown = false;    // lift pop-up
 
-  // The miner neither walks nor turns while either of these is up.
-  static bool AnyBlockingMovement() { return workerUpgradeShown || playerUpgradeShown; }
+  // The miner neither walks nor turns while any of these is up.
+  static bool AnyBlockingMovement() {
+    return workerUpgradeShown || playerUpgradeShown || liftUpgradeShown;
+  }
 };

@@ -315,7 +315,7 @@ void Autopilot::Plan() {
           input_.Release();
           return true;
         }
-        Walk(spot - 1.0f, 0.15f);  // past the spot's middle: its trigger catches the miner
+        Walk(spot, 0.15f);  // toward the spot's middle: its trigger catches the miner
         return false;
       });
       // Out of the spot again, so that the next visit enters it anew.

@@ -10,6 +10,7 @@
 #include "content/look.h"
 #include "core/constants.h"
 #include "core/store_manager.h"
+#include "engine/services/house_ads.h"
 #include "platform/camera.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
@@ -53,16 +54,40 @@ std::vector<T*> All(bool includeInactive = false) {
   return out;
 }
 
-// Every board that shows is whole on the screen.
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// What lies over the boards on this screen: the banner's strip while it shows, and the menu's
+// own buttons.
+std::vector<std::pair<std::string, Rect>> Covers() {
+  std::vector<std::pair<std::string, Rect>> out;
+  if (GameObject* banner = Engine::Get().scene().Find("Banner");
+      banner && banner->activeInHierarchy())
+    out.emplace_back("the banner", ScreenRectOf(*banner->GetComponent<RectTransform>()));
+  if (GameObject* menu = Engine::Get().scene().Find("Menu"); menu && menu->activeInHierarchy())
+    for (Button* b : menu->GetComponentsInChildren<Button>())
+      out.emplace_back(b->gameObject().name(), ScreenRectOf(*b->GetComponent<RectTransform>()));
+  return out;
+}
+
+// Every board that shows is whole on the screen, and nothing of the screen's own lies over it.
 void ExpectBoardsWhole(const char* where) {
   int shown = 0;
+  const auto covers = Covers();
   for (ScreenAnchor* board : All<ScreenAnchor>()) {
     if (!board->content || !board->content->activeInHierarchy()) continue;
     ++shown;
     for (RectTransform* part : board->content->GetComponentsInChildren<RectTransform>()) {
       if (!part->GetComponent<Button>() && !part->GetComponent<Text>()) continue;
-      EXPECT_TRUE(Inside(ScreenRectOf(*part)))
-          << where << ": " << part->gameObject().name() << " of a board is cut";
+      const Rect r = ScreenRectOf(*part);
+      EXPECT_TRUE(Inside(r)) << where << ": " << part->gameObject().name() << " of a board is cut";
+      // Not on the very edge either: a thumb's room below it.
+      EXPECT_GE(r.yMin(), 0.025f * static_cast<float>(Screen::height()))
+          << where << ": " << part->gameObject().name() << " of a board sits on the bottom edge";
+      for (const auto& [name, cover] : covers)
+        EXPECT_FALSE(Overlap(r, cover))
+            << where << ": " << name << " covers " << part->gameObject().name() << " of a board";
     }
   }
   EXPECT_GT(shown, 0) << where << ": no board shows";
@@ -73,9 +98,18 @@ void ExpectBoardsWhole(const char* where) {
 class ScreenFit : public MineFixture, public testing::WithParamInterface<Size> {};
 
 TEST_P(ScreenFit, NothingAPlayerNeedsIsCut) {
+  // The game's own ads: the menu shows their banner along the bottom.
+  eng::HouseAdsNetwork house;
+  eng::AdsNetwork::Install(&house);
+  struct Uninstall {
+    ~Uninstall() { eng::AdsNetwork::Install(nullptr); }
+  } uninstall;
   Start();
   Screen::SetSize(GetParam().w, GetParam().h);
-  Run(0.1);
+  Run(0.5);
+  GameObject* banner = Engine::Get().scene().Find("Banner");
+  EXPECT_TRUE(banner && banner->activeInHierarchy()) << "the menu shows no banner";
+  ExpectBoardsWhole("menu");
   ASSERT_TRUE(TapButton("PLAY")) << "the menu shows no PLAY";  // from the menu, as a player does
   // A long balance: its number must still keep clear of the coin.
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 113456);

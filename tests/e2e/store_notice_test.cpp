@@ -40,9 +40,9 @@ TEST_F(StoreNoticeInScene, AFullDiskIsToldOnceAndTheGameGoesOn) {
     Run(1.0);
     EXPECT_FALSE(popUp->IsOpen());
     EXPECT_GT(store->unsavedCount(), 0u);
-    // Walking into the ladder writes the tutorial's progress, which fails too: no second word.
-    input.Stick(-1.0f, 0.0f);
-    Run(3.0);
+    // Walking past the ladder writes the tutorial's progress, which fails too: no second word.
+    ASSERT_TRUE(WalkTo(content::layout::kUnloadX));
+    Run(1.0);
     EXPECT_FALSE(popUp->IsOpen());
     EXPECT_EQ(sim::Collect(*session).popup, "");
     session.reset();

@@ -10,8 +10,11 @@
 #include "core/constants.h"
 #include "core/store_manager.h"
 #include "mine/tool_view.h"
+#include "mine/virtual_joystick.h"
 #include "mine/worker_player_view.h"
+#include "platform/input.h"
 #include "platform/ui.h"
+#include "ui/modal_layers.h"
 #include "ui/pop_up.h"
 #include "upgrades/camera_controller.h"
 #include "upgrades/lift_upgrade_pop_up_view.h"
@@ -65,14 +68,26 @@ class Upgrades : public MineFixture {
     Run(0.4);
     return up;
   }
-  // Whether a held stick moves the miner.
+  // Whether the joystick's ring shows on the screen.
+  static bool RingShown() {
+    eng::GameObject* hud = eng::Engine::Get().scene().Find("HUD");
+    eng::Transform* ring = hud ? hud->transform().Find("Joystick/Stick/Ring") : nullptr;
+    return ring && ring->gameObject().activeInHierarchy();
+  }
+  // Whether a held stick moves the miner: a finger on the screen, or a held key, which no
+  // pop-up's dimmer catches.
   bool MinerWalks() {
     const eng::Vec3 before = Pos();
     input.Stick(-1.0f, 0.0f);
     Run(0.5);
     input.Release();
     Run(0.1);
-    return std::abs(Pos().x - before.x) > 0.2f;
+    const eng::Vec3 between = Pos();
+    eng::Input::SetKey('a', true);
+    Run(0.5);
+    eng::Input::SetKey('a', false);
+    Run(0.1);
+    return std::abs(between.x - before.x) > 0.2f || std::abs(Pos().x - between.x) > 0.2f;
   }
 };
 
@@ -163,15 +178,74 @@ TEST_F(Upgrades, AxeAndBagDressTheMinerAndLastAcrossRestarts) {
   EXPECT_EQ(Bag().capacity, tuning::Bags()[2].capacity);
 }
 
+// The surface's spots lie on the one line the miner walks: the way from the ladder to the
+// unloading spot and back, overshooting it as a thumb does, passes no upgrade spot, and the way
+// to either upgrade spot passes the other one's by.
+TEST_F(Upgrades, TheLoopWalksIntoNoPopUpAndEachSpotOpensOnlyItsOwn) {
+  struct Walk {
+    const char* what;
+    std::vector<float> stops;  // world x, walked to one after another from the ladder
+    std::string opens;         // the only pop-up that may come up
+  };
+  const Walk walks[] = {
+      {"selling and back, overshooting", {L::kUnloadX + 1.2f, L::kLadderX, L::kUnloadX}, ""},
+      {"to the axe and bag", {L::kAxeBagSpotX}, PlayerUpgradePopUpView::kLayerName},
+      {"to the lift's spot", {L::kLiftSpotX}, LiftUpgradePopUpView::kLayerName},
+  };
+  for (const Walk& walk : walks) {
+    Start();
+    Run(0.5);
+    ASSERT_TRUE(WalkTo(L::kLadderX)) << walk.what;
+    std::vector<std::string> seen;
+    for (float x : walk.stops) {
+      Until(
+          [&] {
+            const std::string up = PopUpInFront();
+            if (!up.empty() && (seen.empty() || seen.back() != up)) seen.push_back(up);
+            return !up.empty() || std::abs(Pos().x - x) < 0.15f;
+          },
+          10.0, [&] { input.Stick(Pos().x < x ? -1.0f : 1.0f, 0.0f); });
+      input.Release();
+      Run(0.3);
+      if (!PopUpInFront().empty()) break;
+    }
+    const std::vector<std::string> want =
+        walk.opens.empty() ? std::vector<std::string>{} : std::vector<std::string>{walk.opens};
+    EXPECT_EQ(seen, want) << walk.what;
+  }
+}
+
+// A controller player answers the upgrade pop-ups with the pad: B closes one, A buys what it
+// shows.
+TEST_F(Upgrades, APadClosesAndBuysInTheUpgradePopUps) {
+  auto press = [&](int button) {
+    eng::Input::SetPadButton(button, true);
+    Run(0.1);
+    eng::Input::SetPadButton(button, false);
+    Run(0.4);
+  };
+  Start();
+  Run(0.5);
+  ASSERT_TRUE(WalkIntoPopUp(L::kLiftSpotX));
+  ASSERT_EQ(PopUpInFront(), LiftUpgradePopUpView::kLayerName);
+  press(eng::PadButton::East);
+  EXPECT_EQ(PopUpInFront(), "") << "B did not close the lift pop-up";
+  ASSERT_TRUE(WalkIntoPopUp(L::kAxeBagSpotX));
+  ASSERT_EQ(PopUpInFront(), PlayerUpgradePopUpView::kLayerName);
+  const int balance = Balance();
+  press(eng::PadButton::South);
+  EXPECT_EQ(Balance(), balance - ItemPrice(tuning::Axes(), 2)) << "A did not buy the axe";
+  EXPECT_EQ(eng::Prefs::GetString(Keys::Axe), "Axe2");
+}
+
 TEST_F(Upgrades, LiftBoughtAndShownByTheCamera) {
   Start();
   Run(0.5);
-  // The lift spot lies beyond the axe and bag spot: that pop-up comes first, closed, walk on.
-  ASSERT_TRUE(WalkIntoPopUp(L::kLiftSpotX));
-  ASSERT_EQ(PopUpInFront(), PlayerUpgradePopUpView::kLayerName);
-  ASSERT_TRUE(Tap("Close"));
+  EXPECT_FALSE(RingShown()) << "the joystick's ring under the menu";
   ASSERT_TRUE(WalkIntoPopUp(L::kLiftSpotX));
   ASSERT_EQ(PopUpInFront(), LiftUpgradePopUpView::kLayerName);
+  EXPECT_FALSE(MinerWalks()) << "the miner walked under the lift pop-up";
+  EXPECT_FALSE(RingShown()) << "the joystick's ring under the lift pop-up";
   const float capacity = Lift().capacity;
   const eng::Vec3 home = Rig().mainCamParent->transform().position();
 
@@ -182,16 +256,19 @@ TEST_F(Upgrades, LiftBoughtAndShownByTheCamera) {
   EXPECT_EQ(eng::Prefs::GetString(Keys::Lift), "Lift3");
   EXPECT_EQ(PopUpInFront(), "") << "the pop-up closes for the demonstration";
   EXPECT_TRUE(Rig().isShowingLiftDemonstration);
-  EXPECT_FALSE(MinerWalks()) << "the miner walked during the demonstration";
   // The camera is at the lift, which still carries its old capacity until the swap.
+  Run(0.6);
   const eng::Vec3 watch = Rig().liftUpgradeDemonstrationPoint->transform().position();
   EXPECT_LT(glm::length(Rig().mainCamParent->transform().position() - watch), 0.01f);
   EXPECT_EQ(Lift().capacity, capacity);
+  EXPECT_FALSE(MinerWalks()) << "the miner walked during the demonstration";
+  EXPECT_FALSE(RingShown()) << "the joystick's ring during the demonstration";
 
   ASSERT_TRUE(Until([] { return !Rig().isShowingLiftDemonstration; }, 5.0));
   EXPECT_EQ(Lift().capacity, tuning::Lifts()[2].capacity);
   EXPECT_LT(glm::length(Rig().mainCamParent->transform().position() - home), 0.05f);
   EXPECT_TRUE(MinerWalks());
+  EXPECT_TRUE(RingShown()) << "no joystick ring where the player steers";
 
   Start();
   Frame();

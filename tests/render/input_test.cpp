@@ -292,3 +292,50 @@ TEST_F(InputTest, GameControllerEventsDriveThePadState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A controller plugged in while the game runs, through SDL itself: a virtual controller attached
+// after the feeder started arrives as a device, its stick and A button reach the pad state, and
+// unplugging it lets go of what it held.
+TEST_F(InputTest, AControllerPluggedInDuringPlaySteersAndTaps) {
+  sdl::GamepadFeeder pads;
+  auto pump = [&] {
+    SDL_Event e;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&e)) pads.Handle(e);
+    runner.Step();
+  };
+  pump();
+  ASSERT_FALSE(Input::padConnected()) << "a controller was plugged in before the test";
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  pump();
+  EXPECT_TRUE(Input::padConnected()) << "the controller plugged in is not seen";
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(id);
+  ASSERT_NE(stick, nullptr) << "the controller plugged in was not opened";
+
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  pump();
+  EXPECT_NEAR(Input::heldStick().x, -1.0f, 1e-3f) << "its stick does not steer";
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  pump();
+  EXPECT_TRUE(Input::GetPadButtonDown(PadButton::South)) << "its A does not tap";
+  pump();
+  EXPECT_FALSE(Input::GetPadButtonDown(PadButton::South));
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  pump();
+  EXPECT_FALSE(Input::padConnected()) << "unplugged, the controller is still seen";
+  EXPECT_EQ(Input::heldStick(), Vec2(0.0f)) << "unplugged, its stick still steers";
+  EXPECT_FALSE(Input::GetPadButton(PadButton::South));
+}
+
+}  // namespace

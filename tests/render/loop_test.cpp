@@ -11,10 +11,20 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "content/register.h"
+#include "engine/headless/game_runner.h"
 #include "engine/headless/runner.h"
+#include "engine/prefs/memory_prefs.h"
 #include "engine/sdl/game_loop.h"
+#include "mine/mine_locator.h"
+#include "mine/player_controller.h"
+#include "mine/player_view.h"
 #include "platform/app.h"
+#include "platform/input.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/game_scope.h"
 
 using namespace eng;
 
@@ -107,6 +117,65 @@ TEST(GameLoop, NoDisplayExitsWithStatusTwoAndSaysHowToRun) {
     EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
     EXPECT_NE(err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The game running in its own loop, a controller plugged in while it runs: the loop opens it as
+// it arrives, and its stick starts the game from the menu and walks the miner.
+TEST(GameLoop, AControllerPluggedInDuringPlayWalksTheMiner) {
+  EnvScope video("SDL_VIDEODRIVER", std::string("offscreen"));
+  // An offscreen window never has the input focus, and SDL holds back a controller's input from
+  // a game whose window is not in front, as a desktop expects; here it has to come through.
+  EnvScope background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", std::string("1"));
+  eng::MemoryPrefs store;
+  gstest::GameScope scope{store};
+  GameRunner runner;
+  sdl::GameLoopOptions o;
+  o.window.width = 270;
+  o.window.height = 480;
+  o.window.vsync = false;
+  o.audio = false;
+  o.maxFrames = 150;
+  o.onStart = [&] {
+    rt::PinGlDrivers();
+    content::RegisterAll();
+    runner.engine().LoadSceneNow(0);
+  };
+  int frame = 0, device = -1;
+  float startX = 0.0f;
+  o.beforeFrame = [&](float) {
+    PlayerView* player =
+        mine::Locator() ? mine::Locator()->playerController->selfPlayer.get() : nullptr;
+    if (++frame == 30) {
+      ASSERT_FALSE(Input::padConnected()) << "a controller was plugged in before the test";
+      ASSERT_NE(player, nullptr);
+      startX = player->transform().position().x;
+      SDL_VirtualJoystickDesc desc{};
+      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+      desc.name = "test pad";
+      device = SDL_JoystickAttachVirtualEx(&desc);
+      ASSERT_GE(device, 0) << SDL_GetError();
+    }
+    if (frame == 32) {
+      EXPECT_TRUE(Input::padConnected()) << "the controller plugged in is not seen";
+      SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+      ASSERT_NE(stick, nullptr) << "the controller plugged in was not opened";
+      SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);  // full left
+    }
+  };
+  EXPECT_EQ(sdl::RunGameLoop(runner.engine(), o), sdl::kExitOk);
+  PlayerView* player = mine::Locator()->playerController->selfPlayer.get();
+  ASSERT_NE(player, nullptr);
+  // Pushing left walks toward +x.
+  EXPECT_GT(player->transform().position().x, startX + 1.0f) << "the controller did not walk him";
+  if (device >= 0) SDL_JoystickDetachVirtual(device);
+  runner.engine().Clear();
 }
 
 }  // namespace
