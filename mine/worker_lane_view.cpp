@@ -17,12 +17,19 @@ int WorkerLaneView::Lane() const {
   return bag && bag->currentValue > 0.0f ? 2 : 1;
 }
 
-void WorkerLaneView::Update() {
+void WorkerLaneView::OnEnable() {
+  if (!resume_) return;
+  resume_ = false;
+  Follow(1e9f);
+}
+
+void WorkerLaneView::Update() { Follow(speed * Time::deltaTime()); }
+
+void WorkerLaneView::Follow(float step) {
   if (!model) return;
   // The lane is a world z; the body turns as it walks, so the figure's offset is set in world
   // terms and turned into the body's own.
   const float want = lanes[static_cast<size_t>(Lane())] - transform().position().z;
-  const float step = speed * Time::deltaTime();
   offset_ = offset_ < want ? std::min(offset_ + step, want) : std::max(offset_ - step, want);
   const Vec3 local = glm::inverse(transform().rotation()) * Vec3(0.0f, 0.0f, offset_);
   Transform& m = model->transform();

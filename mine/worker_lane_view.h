@@ -17,6 +17,9 @@ class WorkerLaneView : public eng::Component {
   float speed = 3.0f;  // units per second across
 
   void Awake() override;
+  // Switched back on (its shaft comes into view), the figure is put on its lane at once.
+  void OnEnable() override;
+  void OnDisable() override { resume_ = true; }
   void Update() override;
   // The lane the worker's state calls for: 0 digging or idle, 1 walking back, 2 carrying.
   int Lane() const;
@@ -24,4 +27,7 @@ class WorkerLaneView : public eng::Component {
  private:
   eng::Ref<WorkerPlayerView> worker_;
   float offset_ = 0.0f;  // world z of the figure from the body
+  bool resume_ = false;
+  // Eases the figure toward its lane by at most `step`.
+  void Follow(float step);
 };

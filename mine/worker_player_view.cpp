@@ -25,7 +25,7 @@ bool Same(const T& a, const T& b) {
 
 void WorkerPlayerView::Update() {
   Transform& t = transform();
-  if (isMoving) {
+  if (isMoving && turning_) {
     // A turn about world up toward the target.
     const Vec3 from = t.position();
     const float heading =
@@ -60,6 +60,13 @@ void WorkerPlayerView::Update() {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
   }
+}
+
+void WorkerPlayerView::SetTurning(bool on) {
+  if (on == turning_) return;
+  turning_ = on;
+  restValid_ = false;
+  if (on && hasWalked_) transform().SetRotation(Euler(0.0f, walkHeading_, 0.0f));
 }
 
 AIPlayerState WorkerPlayerView::state() const {
@@ -98,8 +105,11 @@ void WorkerPlayerView::GoToCollectionBox() {
 
 void WorkerPlayerView::WalkTo(float x, void (WorkerPlayerView::*arrived)()) {
   Transform& t = transform();
-  targetPosition_ = t.position();
+  const Vec3 from = t.position();
+  targetPosition_ = from;
   targetPosition_.x = x;
+  walkHeading_ = std::atan2(targetPosition_.x - from.x, targetPosition_.z - from.z) * kRad2Deg;
+  hasWalked_ = true;
   if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
     anim->SetBool(AnimationHash::Run, true);
     anim->SetFloat(AnimationHash::RunSpeed, 1.0f);

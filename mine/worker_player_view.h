@@ -25,6 +25,9 @@ class WorkerPlayerView : public eng::Component {
   void GoToMining();
   void GoToCollectionBox();
   AIPlayerState state() const;
+  // Whether the body turns toward where it walks; only the eye sees which way it faces, so a
+  // shaft out of view stops it. Switched back on, the body faces its way at once.
+  void SetTurning(bool on);
   eng::Vec3 targetPosition() const { return targetPosition_; }
 
  private:
@@ -38,6 +41,9 @@ class WorkerPlayerView : public eng::Component {
   float heading_ = 0.0f;
   eng::Quat headingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasHeading_ = false;
+  bool turning_ = true;
+  float walkHeading_ = 0.0f;  // toward the target of the latest walk
+  bool hasWalked_ = false;
   // Once a turn step writes nothing, the same step from the same numbers writes nothing again:
   // while they stay, the step is skipped.
   struct Rest {

@@ -31,5 +31,5 @@ bool NearViewHeight(float y, float margin) {
 void OffscreenEffect::Update() {
   if (checked_) return;
   checked_ = true;
-  if (!NearScreen(transform().position(), 0.1f)) gameObject().SetActive(false);
+  if (!NearScreen(transform().position(), kOffscreenMargin)) gameObject().SetActive(false);
 }

@@ -6,6 +6,9 @@
 
 // On a pooled effect: switches its object off in its first frame when it shows far off the
 // screen (a box being filled in a shaft nobody is looking at).
+// Far off: beyond this share of the screen from its edges.
+inline constexpr float kOffscreenMargin = 0.1f;
+
 class OffscreenEffect : public eng::Component {
  public:
   void OnEnable() override { checked_ = false; }
