@@ -2,6 +2,9 @@
 // the two point pop-ups carrying a text label.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine.h"
 #include "toolkit/object_pool.h"
 
@@ -22,4 +25,7 @@ class EffectController : public eng::Component {
   eng::GameObject* Show(const eng::Vec3& position, int index);
   // Whether an effect at `position` would show: false far off the screen.
   static bool Shows(const eng::Vec3& position);
+
+ private:
+  std::vector<int8_t> offscreen_;  // by template: 1 passed over far off the screen, -1 not known
 };

@@ -55,10 +55,13 @@ void WorkerPlayerView::Update() {
     if (bag->currentValue == 0.0f && !isMining && !isMoving) GoToMining();
     if (bag->capacity == bag->currentValue && isMining && !isMoving) GoToCollectionBox();
   }
-  // An unchanged value costs the animator no transition check.
-  if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
+  // Nothing else writes these two on a worker's animator: what was written last still stands.
+  Animator* anim = playerView ? playerView->anim.get() : nullptr;
+  if (anim && (anim != written_.anim || isMining != written_.mining ||
+               miningSpeed != written_.miningSpeed)) {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
+    written_ = Written{anim, isMining, miningSpeed};
   }
 }
 

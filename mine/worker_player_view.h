@@ -6,8 +6,9 @@
 
 class PlayerView;
 namespace eng {
+class Animator;
 class Rigidbody;
-}
+}  // namespace eng
 
 // Names of the worker's states; the state itself lives in isMoving and isMining.
 enum class AIPlayerState { Idle = 0, GoingToTarget = 1, Digging = 2, Unloading = 3 };
@@ -52,4 +53,11 @@ class WorkerPlayerView : public eng::Component {
   };
   Rest rest_;
   bool restValid_ = false;
+  // The digging parameters last written to the animator.
+  struct Written {
+    const eng::Animator* anim = nullptr;
+    bool mining = false;
+    int miningSpeed = 0;
+  };
+  Written written_;
 };
