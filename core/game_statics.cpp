@@ -18,6 +18,7 @@
 #include "services/time_stamp.h"
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
+#include "toolkit/culling.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/screen_anchor.h"
 #include "toolkit/time_manager.h"
@@ -42,6 +43,7 @@ void ResetGameStatics() {
   PopUpState::liftUpgradeShown = false;
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
+  ForgetViewBand();
   Controller::self.reset();
   SoundManager::Instance.reset();
   UISound::Instance.reset();

@@ -24,3 +24,5 @@ bool NearScreen(const eng::Vec3& world, float margin);
 // height `y` is within the camera's view at the floors' depth, `margin` view heights beyond its
 // edges included. No projection; false only when the height is surely out of view.
 bool NearViewHeight(float y, float margin);
+// Drops what NearViewHeight noted of the camera (a new engine).
+void ForgetViewBand();
