@@ -50,13 +50,14 @@ void WorkerPlayerView::Update() {
       rest_ = Rest{now, local, parent, headingTurn_, dt};
     }
   }
-  BagView* bag = playerView ? playerView->bagView.get() : nullptr;
+  PlayerView* body = playerView.get();
+  BagView* bag = body ? body->bagView.get() : nullptr;
   if (bag) {
     if (bag->currentValue == 0.0f && !isMining && !isMoving) GoToMining();
     if (bag->capacity == bag->currentValue && isMining && !isMoving) GoToCollectionBox();
   }
   // Nothing else writes these two on a worker's animator: what was written last still stands.
-  Animator* anim = playerView ? playerView->anim.get() : nullptr;
+  Animator* anim = body ? body->anim.get() : nullptr;
   if (anim && (anim != written_.anim || isMining != written_.mining ||
                miningSpeed != written_.miningSpeed)) {
     anim->SetBool(AnimationHash::Mine, isMining);
