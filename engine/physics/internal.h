@@ -160,8 +160,17 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // Pools sized for a few moving bodies against static geometry (a full pool falls back to the
+  // heap), not Bullet's default of 4096 contact manifolds and algorithms (4 MB).
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -727,8 +727,10 @@ void PhysicsWorld::Impl::Sync(bool everything) {
       if (r->owner->transform().version() != r->version) SyncCollider(*r);
     } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
-    } else {
-      SyncCollider(*r);
+    } else if (const Collider& c = *r->owner; c.gameObject().layer() != r->layer ||
+                                              c.transform().version() != r->version ||
+                                              ParamsChanged(*r)) {
+      SyncCollider(*r);  // most of a mine's colliders stand still as they were: nothing to do
     }
   }
   for (Collider* c : rejoin) {
