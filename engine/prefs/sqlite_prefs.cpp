@@ -165,6 +165,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
     auto it = pending->find(key);
     if (it != pending->end()) return it->second;
   }
+  if (auto it = known_.find(key); it != known_.end()) return it->second;
   std::optional<Value> out;
   int rc = BindText(select_, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(select_);
@@ -184,6 +185,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
   readFailing_ = !ok;
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
+  if (ok) known_.emplace(std::string(key), out);
   return out;
 }
 
@@ -239,6 +241,7 @@ void SqlitePrefs::SaveWithUnsaved(ValueMap values) {
   }
   std::string why;
   if (Save(values, &why)) {
+    for (auto& [key, value] : values) known_.insert_or_assign(key, std::move(value));
     if (writeFailing_) Log("Saving preferences to ", file_.string(), " works again");
     writeFailing_ = false;
     return;
@@ -265,7 +268,10 @@ void SqlitePrefs::Set(std::string_view key, Value value) {
     return;
   }
   // The common case, a single write while saving works, commits on its own.
-  if (unsaved_.empty() && Write(key, value) == SQLITE_OK) return;
+  if (unsaved_.empty() && Write(key, value) == SQLITE_OK) {
+    known_.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
   ValueMap one;
   one.emplace(std::string(key), std::move(value));
   SaveWithUnsaved(std::move(one));
