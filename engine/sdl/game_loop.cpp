@@ -176,6 +176,14 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   WindowError error = WindowError::None;
   std::string why;
   WindowOptions wo = options.window;
+#ifndef __EMSCRIPTEN__
+  // The renderer multisamples into a buffer of its own (see Renderer::msaaSamples); the window
+  // stays plain.
+  const int msaaSamples = wo.msaaSamples;
+  wo.msaaSamples = 0;
+#else
+  const int msaaSamples = 0;  // the page's context multisamples the canvas itself
+#endif
   // A screenshot run needs no one to look at it: SDL's own offscreen fallback will do.
   if (!options.screenshotPath.empty()) wo.allowOffscreen = true;
   std::unique_ptr<Window> window = Window::Open(wo, &error, &why);
@@ -200,6 +208,7 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   }
   renderer->showStats = options.showStats;
   renderer->renderScale = options.renderScale;
+  renderer->msaaSamples = msaaSamples;
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
