@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,7 @@ struct Renderer::Impl {
   int msaaWidth = 0, msaaHeight = 0, msaaSamplesMade = 0;
   bool msaaUnavailable = false;  // the context cannot make it: frames go straight to the window
   GlProgram resolveProgram;
+  std::string rasteriser;
   GLint resolveSamplesUniform = -1;
   // Binds the multisampled frame at w x h with `samples`, making it when missing or of another
   // size; false (nothing bound) when multisampling is off or unavailable.
@@ -361,8 +363,20 @@ std::unique_ptr<Renderer> Renderer::Create() {
   m.quad = GlProgram("quad", kQuadVertex, kQuadFragment, kUniformNames);
   if (!m.lit.valid() || !m.quad.valid()) return nullptr;
   m.textures.Init();
+  if (const GLubyte* name = glGetString(GL_RENDERER))
+    m.rasteriser = reinterpret_cast<const char*>(name);
   CheckGl("renderer set-up");
   return r;
+}
+
+const std::string& Renderer::rasteriserName() const { return impl_->rasteriser; }
+
+bool Renderer::softwareRasteriser() const {
+  std::string name = impl_->rasteriser;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
 }
 
 void Renderer::AddGatherHook(GatherHook hook) { impl_->hooks.push_back(std::move(hook)); }

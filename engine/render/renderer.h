@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app.h"
@@ -47,6 +48,11 @@ class Renderer {
   // way to the first frame, while the renderer's resolve program is an ordinary one the driver
   // keeps in its shader cache. Falls back to none when the context cannot make the buffer.
   int msaaSamples = 0;
+
+  // The GL renderer's name, and whether it rasterises on the CPU (Mesa's llvmpipe or softpipe,
+  // SwiftShader): there every pixel and every sample of it costs processor time.
+  const std::string& rasteriserName() const;
+  bool softwareRasteriser() const;
 
   // Extra 3-D work added after the scene's renderers each frame (debug drawing, tools).
   using GatherHook = std::function<void(DrawList&, MeshCache&)>;

@@ -105,6 +105,8 @@ const char* GameLoopOptions::Usage() {
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
+         "  --msaa              multisampled edges even under a software rasteriser (without a\n"
+         "                      GPU they are off unless asked for: every sample costs CPU)\n"
          "  --stats             start with the statistics overlay on (F3 toggles it)\n"
          "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
          "                      scale it up, the interface at full size (faster on CPUs)\n"
@@ -155,6 +157,9 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.vsync = false;
     } else if (a == "--no-msaa") {
       window.msaaSamples = 0;
+    } else if (a == "--msaa") {
+      if (window.msaaSamples <= 0) window.msaaSamples = 4;
+      msaaEvenInSoftware = true;
     } else if (a == "--stats") {
       showStats = true;
     } else if (a == "--render-scale") {
@@ -209,6 +214,11 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   renderer->showStats = options.showStats;
   renderer->renderScale = options.renderScale;
   renderer->msaaSamples = msaaSamples;
+  if (msaaSamples > 0 && !options.msaaEvenInSoftware && renderer->softwareRasteriser()) {
+    renderer->msaaSamples = 0;
+    Log("multisampling: off under the software rasteriser ", renderer->rasteriserName(),
+        " (--msaa turns it on)");
+  }
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());
