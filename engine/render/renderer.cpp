@@ -225,6 +225,7 @@ bool Renderer::Impl::BindMsaaTarget(int w, int h, int samples) {
 }
 
 void Renderer::Impl::ResolveMsaa(PassCounters& counters) {
+  static_cast<void>(counters);  // a blit is no draw call
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, msaaWidth, msaaHeight);
   if (!msaaColorIsTexture) {
