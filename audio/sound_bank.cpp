@@ -34,6 +34,10 @@ struct Note {
   std::vector<Partial> partials;
 };
 
+// While set, the synthesis below only sizes its buffers: a sound's length is known without
+// computing its samples (see Later).
+thread_local bool measuring = false;
+
 float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 // The same note on each of `keys` (MIDI numbers), rung together.
@@ -98,6 +102,7 @@ std::vector<Partial> Hollow(float decay) {
 
 void AddNote(std::vector<float>& out, const Note& n, float rate = kRate) {
   const auto [first, count] = Reserve(out, n.start, n.length, rate);
+  if (measuring) return;
   const bool steady = !(n.freqTo > 0.0f && n.glide > 0.0f) && n.vibratoDepth <= 0.0f;
   // Per partial: its decaying amplitude and per-sample factor, and its oscillator: a phase for a
   // moving pitch, or for a steady one a Sine.
@@ -158,6 +163,7 @@ struct Noise {
 void AddNoise(std::vector<float>& out, float start, float length, float cutoff, float decay,
               float amp, uint32_t seed) {
   const auto [first, count] = Reserve(out, start, length, kRate);
+  if (measuring) return;
   Noise n{seed | 1u};
   const float a = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / kRate);
   float y = 0.0f;
@@ -185,6 +191,7 @@ float Centre(std::vector<float>& s, float peak) {
 
 // Removes the mean, scales to `peak` and fades both ends to exact silence.
 void Master(std::vector<float>& s, float peak) {
+  if (measuring) return;
   const float scale = Centre(s, peak);
   const size_t in = static_cast<size_t>(0.002f * kRate), out = static_cast<size_t>(0.01f * kRate);
   for (size_t i = 0; i < s.size(); ++i) {
@@ -390,6 +397,7 @@ eng::AudioClipPtr MakeBoxDrop() {
 // Scales to `peak` without fading the ends: a loop's end runs into its start.
 eng::AudioClipPtr MasterLoop(std::string name, std::vector<float> s, float peak,
                              int rate = SoundBank::kSampleRate) {
+  if (measuring) return eng::AudioClip::FromFloat(std::move(name), 1, rate, std::move(s));
   const float scale = Centre(s, peak);
   for (float& v : s) v *= scale;
   return eng::AudioClip::FromFloat(std::move(name), 1, rate, std::move(s));
@@ -397,6 +405,7 @@ eng::AudioClipPtr MasterLoop(std::string name, std::vector<float> s, float peak,
 
 // Adds `src` into `out` from `at`, wrapping past the end to the start (a loop's tails).
 void MixWrapped(std::vector<float>& out, const std::vector<float>& src, size_t at) {
+  if (measuring) return;
   for (size_t i = 0; i < src.size(); ++i) out[(at + i) % out.size()] += src[i];
 }
 
@@ -405,6 +414,7 @@ void MixWrapped(std::vector<float>& out, const std::vector<float>& src, size_t a
 eng::AudioClipPtr MakeMotor() {
   const size_t n = static_cast<size_t>(2.0f * kRate);
   std::vector<float> s(n);
+  if (measuring) return MasterLoop("motor", std::move(s), 0.32f);
   const double parts[][2] = {{55.0, 1.0},   {110.0, 0.55}, {165.0, 0.3},
                              {220.0, 0.18}, {330.0, 0.08}, {440.5, 0.05}};
   for (const auto& p : parts) {
@@ -517,6 +527,16 @@ eng::AudioClipPtr MakePerfect(int step) {
   return Clip("perfect" + std::to_string(step + 1), std::move(notes), 0.5f);
 }
 
+// The sound `make` builds, synthesised only when its samples are first read, like Clip's: one
+// pass that only sizes the buffers gives its length now.
+eng::AudioClipPtr Later(eng::AudioClipPtr (*make)()) {
+  measuring = true;
+  const eng::AudioClipPtr sized = make();
+  measuring = false;
+  return eng::AudioClip::Deferred(sized->name(), 1, sized->frequency(), sized->samples(),
+                                  [make] { return make()->floatData(); });
+}
+
 }  // namespace
 
 const SoundBank& SoundBank::Get() {
@@ -529,13 +549,15 @@ const SoundBank& SoundBank::Get() {
     b.lost = MakeLost();
     b.point = MakePoint();
     for (int i = 0; i < kPerfectSteps; ++i) b.perfects.push_back(MakePerfect(i));
-    b.strikes = {MakeStrike(0.94f, 11), MakeStrike(1.0f, 23), MakeStrike(1.07f, 37)};
-    b.clink = MakeClink();
-    b.boxDrop = MakeBoxDrop();
-    b.motor = MakeMotor();
-    b.bell = MakeBell();
-    b.sale = MakeSale();
-    b.music = MakeMusic();
+    b.strikes = {Later([] { return MakeStrike(0.94f, 11); }),
+                 Later([] { return MakeStrike(1.0f, 23); }),
+                 Later([] { return MakeStrike(1.07f, 37); })};
+    b.clink = Later(MakeClink);
+    b.boxDrop = Later(MakeBoxDrop);
+    b.motor = Later(MakeMotor);
+    b.bell = Later(MakeBell);
+    b.sale = Later(MakeSale);
+    b.music = Later(MakeMusic);
     return b;
   }();
   return bank;

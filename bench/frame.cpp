@@ -41,7 +41,10 @@ void BM_Scene0Frame(benchmark::State& state) {
   sdl::WindowOptions wo;
   wo.width = w;
   wo.height = h;
-  wo.msaaSamples = static_cast<int>(state.range(2));
+  // The renderer multisamples, as in the game; GS_BENCH_WINDOW_MSAA=1 asks the window for it
+  // instead, as the game did before.
+  const bool windowMsaa = std::getenv("GS_BENCH_WINDOW_MSAA") != nullptr;
+  wo.msaaSamples = windowMsaa ? static_cast<int>(state.range(2)) : 0;
   wo.vsync = false;
   std::unique_ptr<sdl::Window> window = sdl::Window::Open(wo);
   std::unique_ptr<render::Renderer> renderer = window ? render::Renderer::Create() : nullptr;
@@ -49,6 +52,7 @@ void BM_Scene0Frame(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
+  renderer->msaaSamples = windowMsaa ? 0 : static_cast<int>(state.range(2));
   renderer->renderScale = static_cast<float>(state.range(3)) / 100.0f;
   SetLogToStderr(false);
   MemoryPrefs prefs;
@@ -122,7 +126,7 @@ void BM_FillLayers(benchmark::State& state) {
   sdl::WindowOptions wo;
   wo.width = static_cast<int>(state.range(0));
   wo.height = static_cast<int>(state.range(1));
-  wo.msaaSamples = static_cast<int>(state.range(2));
+  wo.msaaSamples = 0;
   wo.vsync = false;
   std::unique_ptr<sdl::Window> window = sdl::Window::Open(wo);
   std::unique_ptr<render::Renderer> renderer = window ? render::Renderer::Create() : nullptr;
@@ -130,6 +134,7 @@ void BM_FillLayers(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
+  renderer->msaaSamples = static_cast<int>(state.range(2));
   HeadlessRunner runner;
   const int w = window->drawableWidth(), h = window->drawableHeight();
   Screen::SetSize(w, h);

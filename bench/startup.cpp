@@ -73,11 +73,13 @@ int64_t RunOnce(const std::string& dataDir, const std::vector<std::string>& extr
   return std::atoll(text.c_str() + at + 15) - start;
 }
 
-// Args: multisampling on (1) or off (0); audio on (1) or --no-audio (0).
+// Args: multisampling on (1, --msaa) or off (0, --no-msaa); audio on (1) or --no-audio (0).
 void BM_ExecToFirstFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::vector<std::string> extra = {"--size", "540x960"};
-  if (state.range(0) == 0) extra.push_back("--no-msaa");
+  // Asked for either way: by default the game leaves multisampling off under a software
+  // rasteriser, which is what this machine has.
+  extra.push_back(state.range(0) == 0 ? "--no-msaa" : "--msaa");
   if (state.range(1) == 0) extra.push_back("--no-audio");
   char pattern[] = "/tmp/gs-startup-XXXXXX";
   const char* dir = mkdtemp(pattern);

@@ -13,8 +13,9 @@
 
 namespace eng::render {
 
-// kQuadFlatSprite: a sprite seen at a grazing angle (a decal on the floor), sampled at the level
-// of its footprint's shorter side so it keeps its colour instead of fading into the atlas.
+// kQuadFlatSprite: a sprite seen at a grazing angle (a decal on the floor). The atlas has no
+// mipmaps, so it samples as any sprite; should it gain them, this one wants the level of its
+// footprint's shorter side, to keep its colour instead of fading into the atlas.
 enum QuadMode : uint8_t {
   kQuadPlain = 0,
   kQuadSprite = 1,

@@ -2,11 +2,15 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include <glm/gtc/type_ptr.hpp>
+#ifndef __EMSCRIPTEN__
+#include <GLES3/gl31.h>  // multisampled textures, for the resolve program
+#endif
 
 #include "engine/render/canvas_pass.h"
 #include "engine/render/debug_text.h"
@@ -60,6 +64,23 @@ struct Renderer::Impl {
   void DrawOverlayCamera(const Camera& cam, DrawList& list, PassCounters& counters);
   // Copies the window's multisampled frame into a plain one and binds that for reading.
   void ResolveInto(int w, int h);
+
+  // The multisampled frame (Renderer::msaaSamples): colour in a multisampled texture that the
+  // resolve program averages into the window (OpenGL ES 3.1), or else in a renderbuffer that a
+  // blit resolves; depth and stencil in a renderbuffer.
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  bool msaaColorIsTexture = false;
+  int msaaWidth = 0, msaaHeight = 0, msaaSamplesMade = 0;
+  bool msaaUnavailable = false;  // the context cannot make it: frames go straight to the window
+  GlProgram resolveProgram;
+  std::string rasteriser;
+  GLint resolveSamplesUniform = -1;
+  // Binds the multisampled frame at w x h with `samples`, making it when missing or of another
+  // size; false (nothing bound) when multisampling is off or unavailable.
+  bool BindMsaaTarget(int w, int h, int samples);
+  void FreeMsaaTarget();
+  // Averages the multisampled frame into the window's framebuffer, which is left bound.
+  void ResolveMsaa(PassCounters& counters);
   GLuint resolveFbo = 0;
   GLuint resolveColor = 0;
   int resolveWidth = 0;
@@ -92,7 +113,152 @@ void Renderer::Impl::ResolveInto(int w, int h) {
 
 namespace {
 Vec3 ToLinear(const Color& c) { return Vec3(c) * Vec3(c); }
+
+#ifndef __EMSCRIPTEN__
+// One triangle over the whole target; each pixel the mean of its samples, as a resolving blit
+// makes it.
+const char* const kResolveVertex = R"(#version 310 es
+void main() {
+  gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+)";
+const char* const kResolveFragment = R"(#version 310 es
+precision mediump float;
+uniform highp sampler2DMS uFrame;
+uniform int uSamples;
+out vec4 oColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < uSamples; ++i) sum += texelFetch(uFrame, p, i);
+  oColor = sum / float(uSamples);
+}
+)";
+constexpr GLint kResolveUnit = 2;  // out of the atlas's and the glyphs' way
+#endif
 }  // namespace
+
+void Renderer::Impl::FreeMsaaTarget() {
+  if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+  if (msaaColor && msaaColorIsTexture) glDeleteTextures(1, &msaaColor);
+  if (msaaColor && !msaaColorIsTexture) glDeleteRenderbuffers(1, &msaaColor);
+  if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+  msaaFbo = msaaColor = msaaDepth = 0;
+  msaaWidth = msaaHeight = msaaSamplesMade = 0;
+}
+
+bool Renderer::Impl::BindMsaaTarget(int w, int h, int samples) {
+  if (samples <= 1 || msaaUnavailable) return false;
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::min(samples, static_cast<int>(most));
+  if (samples <= 1) {
+    msaaUnavailable = true;
+    Log("multisampling: not offered by the context; drawing without");
+    return false;
+  }
+  if (msaaFbo && w == msaaWidth && h == msaaHeight && samples == msaaSamplesMade) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    return true;
+  }
+  FreeMsaaTarget();
+#ifndef __EMSCRIPTEN__
+  // The resolve program needs OpenGL ES 3.1; it is made once, with the first target.
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (!resolveProgram.valid() && (major > 3 || (major == 3 && minor >= 1))) {
+    static const char* const kNames[] = {"uFrame", "uSamples"};
+    resolveProgram = GlProgram("resolve", kResolveVertex, kResolveFragment, kNames);
+    if (resolveProgram.valid()) {
+      glUseProgram(resolveProgram.id());
+      glUniform1i(resolveProgram.Uniform(0), kResolveUnit);
+      resolveSamplesUniform = resolveProgram.Uniform(1);
+      glUseProgram(0);
+    }
+  }
+#endif
+  // The texture first, then the renderbuffer a blit resolves.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const bool texture = attempt == 0;
+    if (texture && !resolveProgram.valid()) continue;
+    glGenFramebuffers(1, &msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    msaaColorIsTexture = texture;
+    if (texture) {
+#ifndef __EMSCRIPTEN__
+      glGenTextures(1, &msaaColor);
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor);
+      glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, w, h, GL_TRUE);
+      glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                             msaaColor, 0);
+#endif
+    } else {
+      // A blit resolves only into the window's exact format.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      GLint alpha = 0;
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK,
+                                            GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      glGenRenderbuffers(1, &msaaColor);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha > 0 ? GL_RGBA8 : GL_RGB8, w,
+                                       h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    }
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && CheckGl("msaa")) {
+      msaaWidth = w, msaaHeight = h, msaaSamplesMade = samples;
+      return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeMsaaTarget();
+  }
+  msaaUnavailable = true;
+  Log("multisampling: the context cannot make a multisampled frame; drawing without");
+  return false;
+}
+
+void Renderer::Impl::ResolveMsaa(PassCounters& counters) {
+  static_cast<void>(counters);  // a blit is no draw call
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, msaaWidth, msaaHeight);
+  if (!msaaColorIsTexture) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, msaaWidth, msaaHeight, 0, 0, msaaWidth, msaaHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+#ifndef __EMSCRIPTEN__
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(resolveProgram.id());
+  glUniform1i(resolveSamplesUniform, msaaSamplesMade);
+  glActiveTexture(GL_TEXTURE0 + kResolveUnit);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, msaaColor);
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  glActiveTexture(GL_TEXTURE0);
+  // What the frame drew stays with the frame: no need to keep it (a tiled GPU skips the write).
+  const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++counters.drawCalls;
+  counters.triangles += 1;
+#endif
+}
 
 void Renderer::Impl::BindSceneTarget(int w, int h) {
   if (!sceneFbo) {
@@ -190,6 +356,7 @@ Renderer::~Renderer() {
   if (impl_->sceneColor) glDeleteTextures(1, &impl_->sceneColor);
   if (impl_->sceneDepth) glDeleteRenderbuffers(1, &impl_->sceneDepth);
   if (impl_->sceneQuadVao) glDeleteVertexArrays(1, &impl_->sceneQuadVao);
+  impl_->FreeMsaaTarget();
 }
 
 std::unique_ptr<Renderer> Renderer::Create() {
@@ -199,8 +366,20 @@ std::unique_ptr<Renderer> Renderer::Create() {
   m.quad = GlProgram("quad", kQuadVertex, kQuadFragment, kUniformNames);
   if (!m.lit.valid() || !m.quad.valid()) return nullptr;
   m.textures.Init();
+  if (const GLubyte* name = glGetString(GL_RENDERER))
+    m.rasteriser = reinterpret_cast<const char*>(name);
   CheckGl("renderer set-up");
   return r;
+}
+
+const std::string& Renderer::rasteriserName() const { return impl_->rasteriser; }
+
+bool Renderer::softwareRasteriser() const {
+  std::string name = impl_->rasteriser;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
 }
 
 void Renderer::AddGatherHook(GatherHook hook) { impl_->hooks.push_back(std::move(hook)); }
@@ -257,6 +436,9 @@ void Renderer::DrawFrame(int width, int height) {
   const bool scaled = scale < 0.999f;
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.width) * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.height) * scale)));
+  // The window's framebuffer, or the multisampled frame resolved into it at the end.
+  const bool msaa = m.BindMsaaTarget(m.width, m.height, msaaSamples);
+  const GLuint frameTarget = msaa ? m.msaaFbo : 0;
   if (scaled) m.BindSceneTarget(sw, sh);
   glViewport(0, 0, scaled ? sw : m.width, scaled ? sh : m.height);
   glDisable(GL_CULL_FACE);
@@ -272,7 +454,7 @@ void Renderer::DrawFrame(int width, int height) {
                   counters);
   }
   if (scaled) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, m.width, m.height);
     // A plain window takes a filtered copy; a multisampled one cannot, and gets a drawn quad.
     GLint samples = 0;
@@ -299,6 +481,7 @@ void Renderer::DrawFrame(int width, int height) {
   m.canvases.Submit(m.quad.id(), m.quad.Uniform(kUniformViewProj), counters);
   glUniformMatrix4fv(m.quad.Uniform(kUniformViewProj), 1, GL_FALSE, glm::value_ptr(screen));
   if (showStats) m.DrawOverlay(stats, counters);
+  if (msaa) m.ResolveMsaa(counters);
 
   stats.frame = Time::frameCount();
   stats.drawCalls = counters.drawCalls;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app.h"
@@ -45,6 +46,18 @@ class Renderer {
   // up, the canvases at full size on top: fewer pixels to fill where filling is what costs (a
   // software rasteriser, a large screen). 1 draws straight into the frame.
   float renderScale = 1.0f;
+  // Multisampled edges: the frame is drawn into a multisampled buffer of the renderer's own and
+  // resolved into the window's plain one as its last step (0: straight into the window). The
+  // window itself stays single-sampled: a multisampled window surface makes some drivers (Mesa's
+  // software rasteriser among them) build their resolve program when the context is made, on the
+  // way to the first frame, while the renderer's resolve program is an ordinary one the driver
+  // keeps in its shader cache. Falls back to none when the context cannot make the buffer.
+  int msaaSamples = 0;
+
+  // The GL renderer's name, and whether it rasterises on the CPU (Mesa's llvmpipe or softpipe,
+  // SwiftShader): there every pixel and every sample of it costs processor time.
+  const std::string& rasteriserName() const;
+  bool softwareRasteriser() const;
 
   // Extra 3-D work added after the scene's renderers each frame (debug drawing, tools).
   using GatherHook = std::function<void(DrawList&, MeshCache&)>;

@@ -94,14 +94,12 @@ uniform vec3 uHeightFogColor;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-  if (vMode > 3.5) {
-    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-    vec2 g = dot(dx, dx) < dot(dy, dy) ? dx : dy;
-    c *= textureGrad(uAtlas, vUv, g, g);
-  } else if (vMode > 2.5) {
+  // A software rasteriser runs every branch for every pixel: one atlas read serves both kinds of
+  // sprite (the atlas has no mipmaps, so a flat one needs no footprint of its own).
+  if (vMode > 2.5 && vMode < 3.5) {
     float d = length(vUv * 2.0 - 1.0);
     c.a *= 1.0 - smoothstep(0.55, 1.0, d);
-  } else if (vMode > 1.5) {
+  } else if (vMode > 1.5 && vMode < 2.5) {
     c.a *= texture(uGlyphs, vUv).r;
   } else if (vMode > 0.5) {
     c *= texture(uAtlas, vUv);

@@ -105,6 +105,8 @@ const char* GameLoopOptions::Usage() {
          "  --no-audio          do not open an audio device\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --no-msaa           draw without multisampled edges (less memory, faster on CPUs)\n"
+         "  --msaa              multisampled edges even under a software rasteriser (without a\n"
+         "                      GPU they are off unless asked for: every sample costs CPU)\n"
          "  --stats             start with the statistics overlay on (F3 toggles it)\n"
          "  --render-scale S    draw the 3-D scene at S (0.25 to 1) of the window's size and\n"
          "                      scale it up, the interface at full size (faster on CPUs)\n"
@@ -155,6 +157,9 @@ bool GameLoopOptions::ParseArgs(std::vector<std::string>& args, std::string* err
       window.vsync = false;
     } else if (a == "--no-msaa") {
       window.msaaSamples = 0;
+    } else if (a == "--msaa") {
+      if (window.msaaSamples <= 0) window.msaaSamples = 4;
+      msaaEvenInSoftware = true;
     } else if (a == "--stats") {
       showStats = true;
     } else if (a == "--render-scale") {
@@ -176,6 +181,14 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   WindowError error = WindowError::None;
   std::string why;
   WindowOptions wo = options.window;
+#ifndef __EMSCRIPTEN__
+  // The renderer multisamples into a buffer of its own (see Renderer::msaaSamples); the window
+  // stays plain.
+  const int msaaSamples = wo.msaaSamples;
+  wo.msaaSamples = 0;
+#else
+  const int msaaSamples = 0;  // the page's context multisamples the canvas itself
+#endif
   // A screenshot run needs no one to look at it: SDL's own offscreen fallback will do.
   if (!options.screenshotPath.empty()) wo.allowOffscreen = true;
   std::unique_ptr<Window> window = Window::Open(wo, &error, &why);
@@ -200,6 +213,12 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
   }
   renderer->showStats = options.showStats;
   renderer->renderScale = options.renderScale;
+  renderer->msaaSamples = msaaSamples;
+  if (msaaSamples > 0 && !options.msaaEvenInSoftware && renderer->softwareRasteriser()) {
+    renderer->msaaSamples = 0;
+    Log("multisampling: off under the software rasteriser ", renderer->rasteriserName(),
+        " (--msaa turns it on)");
+  }
   render::RenderModule renderModule(engine, *renderer);
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   renderModule.SetTarget(window->drawableWidth(), window->drawableHeight());

@@ -24,7 +24,10 @@ struct GameLoopOptions {
   bool audio = true;         // false: no audio device, the mixer runs silently
   bool showStats = false;    // start with the F3 overlay on
   float renderScale = 1.0f;  // the 3-D scene's share of the window's size (Renderer::renderScale)
-  int64_t maxFrames = 0;     // stop after this many frames (0: until quit)
+  // Multisampling (window.msaaSamples) is left off where the GL renderer is a software rasteriser
+  // (Renderer::softwareRasteriser), which pays for every sample on the CPU, unless this is set.
+  bool msaaEvenInSoftware = false;
+  int64_t maxFrames = 0;  // stop after this many frames (0: until quit)
   // Print the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds) once the first frame has
   // been handed to the display: another process can time the whole start from it.
   bool printFirstFrame = false;
@@ -44,7 +47,7 @@ struct GameLoopOptions {
 
   // Takes the options it knows out of `args` (leaving the rest for the program):
   //   --screenshot FILE  --after SECONDS  --size WxH  --frames N  --no-audio  --no-vsync
-  //   --no-msaa  --stats  --render-scale S
+  //   --msaa  --no-msaa  --stats  --render-scale S
   // False, with a message in `error`, on a missing or malformed value (another option where a
   // value belongs counts as missing).
   bool ParseArgs(std::vector<std::string>& args, std::string* error);

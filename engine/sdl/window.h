@@ -16,7 +16,10 @@ struct WindowOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  int msaaSamples = 4;  // multisampled edges; 0 for none (falls back to none when refused)
+  // A multisampled window surface; 0 for none (falls back to none when refused). The game loop
+  // takes this as the request for multisampled edges and hands it to the renderer, which draws
+  // into a multisampled buffer of its own, the window staying plain.
+  int msaaSamples = 4;
   // When SDL picks its offscreen driver on its own because no display is reachable, an interactive
   // game would run invisibly; refuse unless SDL_VIDEODRIVER asked for it or this is set.
   bool allowOffscreen = false;

@@ -85,7 +85,7 @@ TEST_F(GameCli, HelpListsEveryOptionAndVersionSaysWhichBuild) {
   EXPECT_EQ(r.status, 0);
   for (const char* o : {"--data-dir", "--fps", "--ads", "--record", "--script", "--pref",
                         "--screenshot", "--after", "--size", "--frames", "--no-audio", "--no-vsync",
-                        "--no-msaa", "--stats", "--help", "--version"})
+                        "--no-msaa", "--msaa", "--stats", "--help", "--version"})
     EXPECT_NE(r.out.find(std::string("  ") + o), std::string::npos) << o;
   r = Game({"--version"}, kNoDisplay);
   EXPECT_EQ(r.status, 0);
@@ -158,6 +158,25 @@ TEST_F(GameCli, ADamagedStoreSetAsideIsInTheGamesLog) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string log = gstest::Slurp(data / "goldshaft.log");
   EXPECT_NE(log.find("prefs.sqlite3.corrupt-"), std::string::npos) << log;
+}
+
+// Mesa draws these runs on the CPU: multisampling stays off unless asked for, and the log says
+// which it chose; asked for, it draws multisampled (a screenshot reads the resolved frame).
+TEST_F(GameCli, MultisamplingIsOffUnderASoftwareRasteriserUnlessAsked) {
+  const std::string off = "multisampling: off under the software rasteriser";
+  for (bool asked : {false, true}) {
+    const fs::path data = dir_ / (asked ? "asked" : "default");
+    const fs::path shot = dir_ / (asked ? "asked.png" : "default.png");
+    std::vector<std::string> args = {"--data-dir",  data.string(), "--no-audio", "--screenshot",
+                                     shot.string(), "--size",      "64x96"};
+    if (asked) args.push_back("--msaa");
+    gstest::Outcome r = Game(args, kOffscreen);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shot)) << asked;
+    const std::string log = gstest::Slurp(data / "goldshaft.log");
+    EXPECT_EQ(log.find(off) != std::string::npos, !asked) << log;
+    EXPECT_EQ(log.find("GL error"), std::string::npos) << log;
+  }
 }
 
 }  // namespace
