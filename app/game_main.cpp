@@ -43,9 +43,9 @@ namespace {
 
 const char* kUsage =
     "usage: goldshaft [--data-dir DIR] [--fps N] [--ads house|none] [--record FILE] "
-    "[--script FILE] [--pref KEY=INT]... [--screenshot FILE [--after SECONDS]] "
-    "[--size WxH] [--frames N] [--no-audio] [--no-vsync] [--no-msaa] [--stats] [--help] "
-    "[--version] [--print-first-frame]";
+    "[--script FILE] [--pref KEY=INT]... [--screenshot FILE [--after SECONDS]] [--size WxH] "
+    "[--frames N] [--render-scale S] [--no-audio] [--no-vsync] [--no-msaa | --msaa] [--stats] "
+    "[--print-first-frame] [--help] [--version]";
 
 const char* kHelp =
     "A casual 3D idle gold-mining game.\n"
