@@ -1,5 +1,5 @@
 // What only the eye takes from the workers of a shaft out of view is not done: their limbs are not
-// posed, their figures not moved onto their lanes (the lanes themselves are kept), their bodies not
+// posed, their figures not moved onto their lanes, their bodies not
 // turned toward where they walk, and the gold in the rock does not glint. Their animators, walks
 // and bags still run, so their strikes still fill their bags: the mine plays the same whether
 // anyone looks or not.

@@ -30,15 +30,12 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
   const ShaftView* shaft = w && w->playerView ? w->playerView->currentShaft.get() : nullptr;
   if (!shaft || !model) return true;
   const float x = transform().position().x;
-  const float z = lanes[static_cast<size_t>(lane)];
-  // Where the figures stand as the lanes keep them, whether or not they are drawn: the figure
-  // is the body moved by its offset along world z.
+  // Only what the workers do decides, never where their figures happen to be drawn: the mine
+  // plays the same whether anyone looks at it or not.
   for (const Ref<WorkerPlayerView>& other : shaft->workerPlayerViews) {
     const WorkerLaneView* o = other ? other->laneView.get() : nullptr;
     if (!o || o == this || !o->setOff_ || !o->model) continue;
-    const Vec3 body = o->transform().position();
-    const bool onIt = o->Lane() == lane || std::abs(body.z + o->offset_ - z) < 0.45f;
-    if (onIt && std::abs(body.x - x) < clearance) return false;
+    if (o->Lane() == lane && std::abs(o->transform().position().x - x) < clearance) return false;
   }
   return true;
 }
@@ -46,11 +43,13 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
 void WorkerLaneView::SetShown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
-  if (shown_) Place();  // back in view: the figure where its lane has it
+  if (!shown_ || !model || !setOff_) return;
+  offset_ = lanes[static_cast<size_t>(Lane())] - transform().position().z;  // back in view
+  Place();
 }
 
 void WorkerLaneView::Update() {
-  if (!model) return;
+  if (!model || (!shown_ && setOff_)) return;  // out of view only the setting off counts
   const WorkerPlayerView* w = worker_.get();
   // The lane is a world z; the body turns as it walks, so the figure's offset is set in world
   // terms and turned into the body's own.
@@ -64,7 +63,7 @@ void WorkerLaneView::Update() {
   const float speed = w ? static_cast<float>(std::max(w->walkingSpeed, 1)) : 1.0f;
   const float step = crossing * speed * Time::deltaTime();
   offset_ = offset_ < want ? std::min(offset_ + step, want) : std::max(offset_ - step, want);
-  if (shown_) Place();
+  Place();
 }
 
 void WorkerLaneView::Place() {

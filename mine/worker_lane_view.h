@@ -28,8 +28,7 @@ class WorkerLaneView : public eng::Component {
 
   void Awake() override;
   void Update() override;
-  // Out of view the lanes are still kept (setting off depends on them), but the figure is not
-  // moved; back in view it is put on its lane at once.
+  // Out of view the figure is not moved; back in view it is put on its lane at once.
   void SetShown(bool shown);
   // The lane the worker's state calls for.
   int Lane() const;
