@@ -20,7 +20,6 @@
 #include "core/store_manager.h"
 #include "engine/services/house_ads.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
 #include "platform/ui_font.h"
@@ -162,11 +161,11 @@ std::vector<Label> WorldLabels() {
     for (Text* t : c->gameObject().GetComponentsInChildren<Text>()) {
       if (t->text().empty()) continue;
       // As wide as its letters, in the middle of its rectangle.
-      Vec3 c[4];
-      t->rectTransform()->GetWorldCorners(c);
+      Vec3 corner[4];
+      t->rectTransform()->GetWorldCorners(corner);
       const float f = std::min(1.0f, t->preferredWidth() / t->rectTransform()->rect().width);
-      const Vec3 bottom = 0.5f * (c[0] + c[3]), top = 0.5f * (c[1] + c[2]);
-      const Vec3 half = 0.5f * f * (c[3] - c[0]);
+      const Vec3 bottom = 0.5f * (corner[0] + corner[3]), top = 0.5f * (corner[1] + corner[2]);
+      const Vec3 half = 0.5f * f * (corner[3] - corner[0]);
       add("'" + t->text() + "'", Projected({bottom - half, bottom + half, top - half, top + half}));
     }
   }
@@ -286,9 +285,12 @@ TEST_P(ScreenFit, ThePlayScreensButtonsLeaveTheWorldsLabelsClear) {
   int checks = 0;
   while (session->seconds() < 20.5) {
     Run(0.1);
-    // The way on along the surface ends on the lift's upgrade spot: its pop-up closed, the miner
-    // stands there with the camera framing the far end of the surface.
-    if (!closed && session->seconds() > 18.5) input.Key(eng::Key::Escape), closed = true;
+    // The way on along the surface ends on the lift's upgrade spot: its pop-up closed with its
+    // close button, the miner stands there with the camera framing the far end of the surface.
+    if (!closed && session->seconds() > 18.5)
+      for (const sim::ScreenButton& b : sim::ClickableButtons())
+        if (b.name == "Close" && b.path.find("LiftUpgradePopUp") != std::string::npos)
+          input.Tap(b.center.x, b.center.y), closed = true;
     if (Player().climbing) continue;  // on the way only
     const bool top = Player().locationInfo == LocationInfo::Top;
     if (!top && !(Player().currentShaft && Player().currentShaft->index == 0)) continue;
@@ -311,6 +313,9 @@ TEST_P(ScreenFit, ThePlayScreensButtonsLeaveTheWorldsLabelsClear) {
     }
   }
   EXPECT_GT(Lift().trips(), 0) << "the first load is not sold";
+  EXPECT_TRUE(closed) << "the lift's upgrade pop-up did not open";
+  GameObject* liftPopUp = Engine::Get().scene().Find("LiftUpgradePopUp");
+  EXPECT_FALSE(liftPopUp && liftPopUp->activeInHierarchy()) << "its pop-up stays up";
   EXPECT_TRUE(surface && shaft) << "the miner did not reach the surface and the shaft";
   EXPECT_TRUE(videoShown) << "no VIDEO button showed";
   EXPECT_GT(checks, 100) << "too few labels on the screen";
