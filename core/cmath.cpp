@@ -32,8 +32,10 @@ namespace {
 // Up to `decimals` decimals, trailing zeros and point dropped.
 std::string Trimmed(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  // As "%.*f" prints it, without the formatting machinery of printf.
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -98,15 +100,13 @@ std::string CMath::GetIndexPostFix(int index) {
 
 std::string ShortNumber(int64_t money) {
   static const char* kLetters[] = {"", "K", "M", "B", "T", "Q"};
-  std::string text = std::to_string(money);
-  for (int n = 0; n < 6; ++n) {
-    double f = std::pow(10.0, 3 * n);
-    if (f > static_cast<double>(money)) break;
-    double scaled = static_cast<double>(money) / f;
-    double rounded = std::nearbyint(scaled * 100.0) / 100.0;  // ties to the even neighbour
-    text = Trimmed(rounded, 2) + kLetters[n];
-  }
-  return text;
+  // The largest letter whose unit the amount reaches; none below 1.
+  int letter = -1;
+  for (int n = 0; n < 6 && std::pow(10.0, 3 * n) <= static_cast<double>(money); ++n) letter = n;
+  if (letter < 0) return std::to_string(money);
+  double scaled = static_cast<double>(money) / std::pow(10.0, 3 * letter);
+  double rounded = std::nearbyint(scaled * 100.0) / 100.0;  // ties to the even neighbour
+  return Trimmed(rounded, 2) + kLetters[letter];
 }
 
 std::string FloatText(float value) {

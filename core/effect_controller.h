@@ -2,6 +2,9 @@
 // the two point pop-ups carrying a text label.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine.h"
 #include "toolkit/object_pool.h"
 
@@ -16,6 +19,13 @@ class EffectController : public eng::Component {
   eng::Ref<ObjectPool> pool;
 
   // A free instance of template `index`, moved to `position` (world), switched on and its
-  // particle system started. nullptr without a pool.
+  // particle system started. nullptr without a pool, and for an effect that switches itself off
+  // far off the screen (OffscreenEffect) when `position` is: that one is passed over at once,
+  // taking what its start would take from the game's random numbers.
   eng::GameObject* Show(const eng::Vec3& position, int index);
+  // Whether an effect at `position` would show: false far off the screen.
+  static bool Shows(const eng::Vec3& position);
+
+ private:
+  std::vector<int8_t> offscreen_;  // by template: 1 passed over far off the screen, -1 not known
 };

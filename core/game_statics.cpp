@@ -18,6 +18,7 @@
 #include "services/time_stamp.h"
 #include "services/ui_character_gift.h"
 #include "services/ui_free_gift.h"
+#include "toolkit/culling.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/screen_anchor.h"
 #include "toolkit/time_manager.h"
@@ -43,6 +44,7 @@ void ResetGameStatics() {
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
   ScreenAnchor::ForgetBottomBar();
+  ForgetViewBand();
   Controller::self.reset();
   SoundManager::Instance.reset();
   UISound::Instance.reset();

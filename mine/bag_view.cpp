@@ -35,8 +35,7 @@ void BagView::Fill(ToolView* toolView, CharacterView* characterView) {
     if (players) {
       // Beside the bag gauge over the miner's head (screen right), so it never covers it.
       ShowPointPopUp(body->transform().position() + Vec3(-1.15f, 1.98f, 0.0f),
-                     PooledEffect::PointPopUp,
-                     "+" + CurrencyController::NumberFormat(WholeGold(toolView->capacity)));
+                     PooledEffect::PointPopUp, WholeGold(toolView->capacity));
     }
   }
   if (capacity == currentValue) {

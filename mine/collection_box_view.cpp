@@ -42,8 +42,7 @@ void CollectionBoxView::Fill(float value, const std::function<void(bool)>& succe
 void CollectionBoxView::ShowEffect(float value) {
   const Vec3 p = transform().position();
   mine::ShowEffect(p, PooledEffect::GoldBurst);
-  ShowPointPopUp(p + Vec3(0.0f, 1.2f, 0.0f), PooledEffect::PointPopUp,
-                 "+" + CurrencyController::NumberFormat(WholeGold(value)));
+  ShowPointPopUp(p + Vec3(0.0f, 1.2f, 0.0f), PooledEffect::PointPopUp, WholeGold(value));
 }
 
 void CollectionBoxView::Unload() {

@@ -35,7 +35,11 @@ void PlayerView::Awake() {
 void PlayerView::FixedUpdate() {
   middleHit = RaycastHit{};
   middleHitCollider_.reset();
-  if (AllClimbingMask == 0) return;  // workers look at nothing
+  if (AllClimbingMask == 0) {
+    // A worker's body looks at nothing, ever: its physics steps pass it over from now on.
+    if (!self) DropHook(kFixedUpdateHook);
+    return;
+  }
   Transform& t = transform();
   Physics::Raycast(t.position() + middleCheckOffset, t.forward(), middleHit, hitDistance,
                    AllClimbingMask);

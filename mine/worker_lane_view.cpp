@@ -31,14 +31,22 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
   if (!shaft || !model) return true;
   const float x = transform().position().x;
   const float z = lanes[static_cast<size_t>(lane)];
+  // Where the figures stand as the lanes keep them, whether or not they are drawn: the figure
+  // is the body moved by its offset along world z.
   for (const Ref<WorkerPlayerView>& other : shaft->workerPlayerViews) {
     const WorkerLaneView* o = other ? other->laneView.get() : nullptr;
     if (!o || o == this || !o->setOff_ || !o->model) continue;
-    const Vec3 at = o->model->transform().position();
-    const bool onIt = o->Lane() == lane || std::abs(at.z - z) < 0.45f;
-    if (onIt && std::abs(at.x - x) < clearance) return false;
+    const Vec3 body = o->transform().position();
+    const bool onIt = o->Lane() == lane || std::abs(body.z + o->offset_ - z) < 0.45f;
+    if (onIt && std::abs(body.x - x) < clearance) return false;
   }
   return true;
+}
+
+void WorkerLaneView::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown_) Place();  // back in view: the figure where its lane has it
 }
 
 void WorkerLaneView::Update() {
@@ -56,6 +64,11 @@ void WorkerLaneView::Update() {
   const float speed = w ? static_cast<float>(std::max(w->walkingSpeed, 1)) : 1.0f;
   const float step = crossing * speed * Time::deltaTime();
   offset_ = offset_ < want ? std::min(offset_ + step, want) : std::max(offset_ - step, want);
+  if (shown_) Place();
+}
+
+void WorkerLaneView::Place() {
+  if (!model || !setOff_) return;
   const Vec3 local = glm::inverse(transform().rotation()) * Vec3(0.0f, 0.0f, offset_);
   Transform& m = model->transform();
   if (glm::length(m.localPosition() - local) > 1e-5f) m.SetLocalPosition(local);

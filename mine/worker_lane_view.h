@@ -28,6 +28,9 @@ class WorkerLaneView : public eng::Component {
 
   void Awake() override;
   void Update() override;
+  // Out of view the lanes are still kept (setting off depends on them), but the figure is not
+  // moved; back in view it is put on its lane at once.
+  void SetShown(bool shown);
   // The lane the worker's state calls for.
   int Lane() const;
   // Whether setting off onto `lane` now keeps clear of the crew's other figures.
@@ -38,4 +41,7 @@ class WorkerLaneView : public eng::Component {
   eng::Ref<WorkerPlayerView> worker_;
   float offset_ = 0.0f;  // world z of the figure from the body
   bool setOff_ = false;  // a new worker waits unseen at the spawn point until its first walk
+  bool shown_ = true;
+  // Puts the figure at its offset from the body.
+  void Place();
 };

@@ -28,7 +28,7 @@ bool Same(const T& a, const T& b) {
 
 void WorkerPlayerView::Update() {
   Transform& t = transform();
-  if (isMoving) {
+  if (isMoving && turning_) {
     // A turn about world up toward the target.
     const Vec3 from = t.position();
     const float heading =
@@ -53,7 +53,8 @@ void WorkerPlayerView::Update() {
       rest_ = Rest{now, local, parent, headingTurn_, dt};
     }
   }
-  BagView* bag = playerView ? playerView->bagView.get() : nullptr;
+  PlayerView* body = playerView.get();
+  BagView* bag = body ? body->bagView.get() : nullptr;
   if (bag) {
     // Setting off waits while the lane it walks on is taken nearby.
     if (bag->currentValue == 0.0f && !isMining && !isMoving &&
@@ -63,15 +64,25 @@ void WorkerPlayerView::Update() {
         ClearToSetOff(WorkerLaneView::kCarry))
       GoToCollectionBox();
   }
-  // An unchanged value costs the animator no transition check.
-  if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
+  // Nothing else writes these two on a worker's animator: what was written last still stands.
+  Animator* anim = body ? body->anim.get() : nullptr;
+  if (anim && (anim != written_.anim || isMining != written_.mining ||
+               miningSpeed != written_.miningSpeed)) {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
+    written_ = Written{anim, isMining, miningSpeed};
   }
 }
 
 bool WorkerPlayerView::ClearToSetOff(int lane) const {
   return !laneView || laneView->ClearToSetOff(lane);
+}
+
+void WorkerPlayerView::SetTurning(bool on) {
+  if (on == turning_) return;
+  turning_ = on;
+  restValid_ = false;
+  if (on && hasWalked_) transform().SetRotation(Euler(0.0f, walkHeading_, 0.0f));
 }
 
 AIPlayerState WorkerPlayerView::state() const {
@@ -119,8 +130,11 @@ void WorkerPlayerView::GoToCollectionBox() {
 
 void WorkerPlayerView::WalkTo(float x, void (WorkerPlayerView::*arrived)()) {
   Transform& t = transform();
-  targetPosition_ = t.position();
+  const Vec3 from = t.position();
+  targetPosition_ = from;
   targetPosition_.x = x;
+  walkHeading_ = std::atan2(targetPosition_.x - from.x, targetPosition_.z - from.z) * kRad2Deg;
+  hasWalked_ = true;
   if (Animator* anim = playerView ? playerView->anim.get() : nullptr) {
     anim->SetBool(AnimationHash::Run, true);
     anim->SetFloat(AnimationHash::RunSpeed, 1.0f);

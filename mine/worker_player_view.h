@@ -7,8 +7,9 @@
 class PlayerView;
 class WorkerLaneView;
 namespace eng {
+class Animator;
 class Rigidbody;
-}
+}  // namespace eng
 
 // Names of the worker's states; the state itself lives in isMoving and isMining.
 enum class AIPlayerState { Idle = 0, GoingToTarget = 1, Digging = 2, Unloading = 3 };
@@ -27,6 +28,9 @@ class WorkerPlayerView : public eng::Component {
   void GoToMining();
   void GoToCollectionBox();
   AIPlayerState state() const;
+  // Whether the body turns toward where it walks; only the eye sees which way it faces, so a
+  // shaft out of view stops it. Switched back on, the body faces its way at once.
+  void SetTurning(bool on);
   eng::Vec3 targetPosition() const { return targetPosition_; }
 
  private:
@@ -41,6 +45,9 @@ class WorkerPlayerView : public eng::Component {
   float heading_ = 0.0f;
   eng::Quat headingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasHeading_ = false;
+  bool turning_ = true;
+  float walkHeading_ = 0.0f;  // toward the target of the latest walk
+  bool hasWalked_ = false;
   // Once a turn step writes nothing, the same step from the same numbers writes nothing again:
   // while they stay, the step is skipped.
   struct Rest {
@@ -49,4 +56,11 @@ class WorkerPlayerView : public eng::Component {
   };
   Rest rest_;
   bool restValid_ = false;
+  // The digging parameters last written to the animator.
+  struct Written {
+    const eng::Animator* anim = nullptr;
+    bool mining = false;
+    int miningSpeed = 0;
+  };
+  Written written_;
 };

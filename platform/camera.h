@@ -60,6 +60,21 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The view and view-projection matrices as last worked out, with what they were worked out
+  // from: many points are turned into screen points between two moves of the camera.
+  struct Matrices {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f, orthographicSize = 0.0f;
+    bool orthographic = false, valid = false;
+    Vec4 viewport{0.0f};
+    int screenWidth = 0, screenHeight = 0;
+    Mat4 view{1.0f}, viewProjection{1.0f};
+  };
+  const Matrices& CurrentMatrices() const;
+  mutable Matrices matrices_;
 };
 
 }  // namespace eng

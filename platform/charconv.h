@@ -115,6 +115,14 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format) {
   return eng::charconv::ToCharsGeneral(first, last, value);
 }
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format,
+                                int precision) {
+  char buf[400];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, value);  // fixed only
+  if (n < 0 || n > last - first) return {last, errc::value_too_large};
+  std::memcpy(first, buf, static_cast<size_t>(n));
+  return {first + n, errc()};
+}
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return eng::charconv::ToCharsShortest(first, last, value);
 }

@@ -122,6 +122,10 @@ class ParticleSystem : public Component, public ColorTarget {
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
   void Clear(bool withChildren = true);
+  // A play passed over (nobody would see it): takes from eng::Random what Play would take to
+  // seed the systems that would start, and starts none, so the game's random numbers stay where
+  // they would be.
+  void PassOver(bool withChildren = true);
   // Emits n particles now, playing or not.
   void Emit(int n);
   // Advances by `seconds` now (tests, warm-up); frames advance playing systems by themselves.

@@ -136,6 +136,11 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const { return hooked_; }
+  // Stops calling frame hooks (kUpdateHook, kFixedUpdateHook, kLateUpdateHook, or'ed) for good: for
+  // a component with nothing to do in them on this object, which the frame then passes over.
+  static constexpr uint8_t kUpdateHook = detail::kUpdate, kFixedUpdateHook = detail::kFixedUpdate,
+                           kLateUpdateHook = detail::kLateUpdate;
+  void DropHook(uint8_t hooks);
 
   template <class T>
   T* GetComponent() const;

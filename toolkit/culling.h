@@ -6,6 +6,9 @@
 
 // On a pooled effect: switches its object off in its first frame when it shows far off the
 // screen (a box being filled in a shaft nobody is looking at).
+// Far off: beyond this share of the screen from its edges.
+inline constexpr float kOffscreenMargin = 0.1f;
+
 class OffscreenEffect : public eng::Component {
  public:
   void OnEnable() override { checked_ = false; }
@@ -21,3 +24,5 @@ bool NearScreen(const eng::Vec3& world, float margin);
 // height `y` is within the camera's view at the floors' depth, `margin` view heights beyond its
 // edges included. No projection; false only when the height is surely out of view.
 bool NearViewHeight(float y, float margin);
+// Drops what NearViewHeight noted of the camera (a new engine).
+void ForgetViewBand();

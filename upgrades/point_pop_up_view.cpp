@@ -1,6 +1,7 @@
 #include "upgrades/point_pop_up_view.h"
 
 #include "core/controller.h"
+#include "core/currency_controller.h"
 #include "core/effect_controller.h"
 #include "platform/render_data.h"
 
@@ -35,10 +36,23 @@ void PointPopUpView::SetText(const std::string& value) {
 
 void PointPopUpView::Disable() { gameObject().SetActive(false); }
 
-void ShowPointPopUp(const Vec3& position, PooledEffect::Index effect, const std::string& label) {
+namespace {
+PointPopUpView* Pop(const Vec3& position, PooledEffect::Index effect) {
   Controller* c = Controller::self.get();
   EffectController* effects = c ? c->effectController.get() : nullptr;
   GameObject* o = effects ? effects->Show(position, effect) : nullptr;
-  if (!o) return;
-  if (auto* popUp = o->GetComponentInChildren<PointPopUpView>(true)) popUp->SetText(label);
+  return o ? o->GetComponentInChildren<PointPopUpView>(true) : nullptr;
+}
+}  // namespace
+
+void ShowPointPopUp(const Vec3& position, PooledEffect::Index effect, const std::string& label) {
+  if (PointPopUpView* popUp = Pop(position, effect)) popUp->SetText(label);
+}
+
+void ShowPointPopUp(const Vec3& position, PooledEffect::Index effect, int64_t gold) {
+  PointPopUpView* popUp = Pop(position, effect);
+  if (!popUp) return;
+  std::string label = "+";
+  label += CurrencyController::NumberFormat(gold);
+  popUp->SetText(label);
 }

@@ -2,6 +2,7 @@
 // switches itself off, which returns it to the effect pool.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/effect_controller.h"
@@ -32,3 +33,5 @@ class PointPopUpView : public eng::Component {
 // nothing without effects.
 void ShowPointPopUp(const eng::Vec3& position, PooledEffect::Index effect,
                     const std::string& label);
+// The same with "+gold" in the short number format, written only when the pop-up shows.
+void ShowPointPopUp(const eng::Vec3& position, PooledEffect::Index effect, int64_t gold);

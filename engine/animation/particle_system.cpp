@@ -60,6 +60,17 @@ void ParticleSystem::Play(bool withChildren) {
     s->PlaySelf();
 }
 
+void ParticleSystem::PassOver(bool withChildren) {
+  auto take = [](const ParticleSystem& s) {
+    if (!s.playing_ && s.useAutoRandomSeed && Engine::Exists()) Random::Range(0, 0x7fffffff);
+  };
+  if (!withChildren) {
+    take(*this);
+    return;
+  }
+  for (ParticleSystem* s : gameObject().GetComponentsInChildren<ParticleSystem>(true)) take(*s);
+}
+
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
   if (!withChildren) {
     StopSelf(behavior);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -147,8 +148,11 @@ struct PhysicsWorld::Impl {
   size_t RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& out,
                     float maxDistance, int layerMask, bool queryTriggers);
 
-  // The nearest enabled Rigidbody on the collider's object or an ancestor.
-  static Rigidbody* FindBody(const Collider& c);
+  // The nearest enabled Rigidbody on the collider's object or an ancestor. With a memo, the
+  // answers for the transforms passed on the way are kept there and used again: a batch of
+  // colliders shares most of its ancestors (valid while no Rigidbody comes or goes).
+  static Rigidbody* FindBody(const Collider& c,
+                             std::unordered_map<const Transform*, Rigidbody*>* memo = nullptr);
 
   // Leaves trigger pairs to the world's own exact overlap tests: Bullet's narrow phase would
   // compute penetration depths nobody needs, at several times the cost.
@@ -160,8 +164,17 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // Pools sized for a few moving bodies against static geometry (a full pool falls back to the
+  // heap), not Bullet's default of 4096 contact manifolds and algorithms (4 MB).
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -181,6 +194,8 @@ struct PhysicsWorld::Impl {
   size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
   size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt
   bool spreadBatches = false;     // this sync joined a batch large enough to spread out
+  // While a batch of colliders joins: the bodies found above the transforms seen so far.
+  std::unordered_map<const Transform*, Rigidbody*>* batchBodies = nullptr;
   int64_t syncedFrame = -1;
   uint64_t matrixVersion = 0;
   Vec3 gravity{0.0f};

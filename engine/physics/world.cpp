@@ -152,14 +152,34 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 
 // ---- Impl: joining and leaving --------------------------------------------------------------
 
-Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c) {
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    for (auto& comp : t->gameObject().components()) {
+Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c,
+                                        std::unordered_map<const Transform*, Rigidbody*>* memo) {
+  auto on = [](const Transform& t) -> Rigidbody* {
+    for (auto& comp : t.gameObject().components()) {
       auto* rb = dynamic_cast<Rigidbody*>(comp.get());
       if (rb && rb->isActiveAndEnabled()) return rb;
     }
+    return nullptr;
+  };
+  if (!memo) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      if (Rigidbody* rb = on(*t)) return rb;
+    return nullptr;
   }
-  return nullptr;
+  const Transform* passed[64];
+  size_t n = 0;
+  Rigidbody* found = nullptr;
+  const Transform* t = &c.transform();
+  for (; t; t = t->parent()) {
+    if (auto it = memo->find(t); it != memo->end()) {
+      found = it->second;
+      break;
+    }
+    if (n < std::size(passed)) passed[n++] = t;
+    if ((found = on(*t))) break;
+  }
+  for (size_t i = 0; i < n; ++i) memo->emplace(passed[i], found);
+  return found;
 }
 
 void PhysicsWorld::Impl::QueueCollider(Collider& c) {
@@ -213,10 +233,13 @@ void PhysicsWorld::Impl::ProcessPending() {
     std::vector<Ref<Collider>> collidersNow;
     collidersNow.swap(pendingColliders);
     if (collidersNow.size() >= kSpreadBatch) spreadBatches = true;
+    std::unordered_map<const Transform*, Rigidbody*> found;
+    batchBodies = &found;
     for (size_t i : InsertionOrder(collidersNow.size()))
       if (Collider* c = collidersNow[i].get();
           c && c->isActiveAndEnabled() && !PhysicsAccess::Rec(*c))
         CreateCollider(*c);
+    batchBodies = nullptr;
   }
   if (anyDirty) {
     anyDirty = false;
@@ -335,7 +358,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::CreateCollider(Collider& c) {
-  Rigidbody* rb = FindBody(c);
+  Rigidbody* rb = FindBody(c, batchBodies);
   BodyRec* body = rb ? PhysicsAccess::Rec(*rb) : nullptr;
   if (rb && !body) {
     CreateBody(*rb);
@@ -703,12 +726,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::Sync(bool everything) {
-  ProcessPending();
   const Settings& s = GetSettings();
+  // Before the pending colliders join: they are filtered by the new matrix as they come in, and
+  // only those already in the world need joining again (a scene's first frame would otherwise
+  // add every collider twice).
   if (s.matrixVersion != matrixVersion) {
     matrixVersion = s.matrixVersion;
     ReAddAll();
   }
+  ProcessPending();
   if (s.gravity != gravity) {
     gravity = s.gravity;
     // Bullet hands the new gravity to awake bodies only.
@@ -727,8 +753,10 @@ void PhysicsWorld::Impl::Sync(bool everything) {
       if (r->owner->transform().version() != r->version) SyncCollider(*r);
     } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
-    } else {
-      SyncCollider(*r);
+    } else if (const Collider& c = *r->owner; c.gameObject().layer() != r->layer ||
+                                              c.transform().version() != r->version ||
+                                              ParamsChanged(*r)) {
+      SyncCollider(*r);  // most of a mine's colliders stand still as they were: nothing to do
     }
   }
   for (Collider* c : rejoin) {

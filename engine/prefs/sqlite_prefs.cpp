@@ -8,9 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -29,17 +26,11 @@ constexpr const char* kTableSql =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type IN (0, "
     "1)), ivalue INTEGER, tvalue TEXT) WITHOUT ROWID";
 
-enum class OpenResult { kOk, kDamaged, kFailed };
+using sqlite_file::BindText;
+using sqlite_file::ErrorText;
+using sqlite_file::Exec;
 
 std::string ErrnoText(int e) { return std::generic_category().message(e); }
-
-// Binds text by pointer and length: a view made from nothing has no data pointer, which SQLite
-// would bind as NULL, and a negative length would make it read up to a NUL.
-int BindText(sqlite3_stmt* st, int index, std::string_view s) {
-  if (s.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
-  return sqlite3_bind_text(st, index, s.data() ? s.data() : "", static_cast<int>(s.size()),
-                           SQLITE_STATIC);
-}
 
 // A write refused for want of space: the disk, the user's quota, or the file size limit.
 bool IsFull(sqlite3* db, int rc) {
@@ -49,131 +40,37 @@ bool IsFull(sqlite3* db, int rc) {
   return e == ENOSPC || e == EDQUOT || e == EFBIG;
 }
 
-// SQLite's message with the operating system's reason, when there is one.
-std::string ErrorText(sqlite3* db) {
-  std::string text = sqlite3_errmsg(db);
-  const int e = sqlite3_system_errno(db);
-  if (e != 0 && (sqlite3_errcode(db) & 0xff) != SQLITE_OK) text += " (" + ErrnoText(e) + ")";
-  return text;
-}
-
-// Runs sql and gives the first column of its first row (empty when there is no row).
-int QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why) {
-  out->clear();
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(st, 0);
-      if (t) out->assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, 0));
-      rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-      rc = SQLITE_OK;
-    }
-  }
-  if (rc != SQLITE_OK) *why = ErrorText(db);
-  sqlite3_finalize(st);
-  return rc;
-}
-
-int Exec(sqlite3* db, const char* sql, std::string* why) {
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK && why) *why = ErrorText(db);
-  return rc;
-}
-
-// The journal beside the file must be a plain file for SQLite to use it; say so plainly instead
-// of SQLite's "unable to open database file".
-bool OddSibling(const fs::path& file, std::string* why) {
-  for (const char* suffix : {"-wal", "-journal"}) {
-    const fs::path p = file.string() + suffix;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(p, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) {
-      *why = p.string() + " is not a regular file";
-      return true;
-    }
-  }
-  return false;
-}
-
-// Opens the database and checks that it is a sound store of ours, creating the table in a new one.
-OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
-  *out = nullptr;
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  const bool present = fs::exists(status);
-  if (present && !fs::is_regular_file(status)) {
-    *why = "it is not a regular file";
-    return OpenResult::kDamaged;
-  }
-  sqlite3* db = nullptr;
-  auto fail = [&](int rc) {
-    sqlite3_close_v2(db);
-    return present && sqlite_file::IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
-  };
-  // This connection is only ever used under the store's own mutex.
-  if (OddSibling(file, why)) return fail(SQLITE_CANTOPEN);
-  int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    *why = db ? ErrorText(db) : sqlite3_errstr(rc);
-    return fail(rc);
-  }
-  sqlite3_extended_result_codes(db, 1);
-  // Closing the last connection would checkpoint a WAL into the main file and delete it; a file
-  // that turns out damaged must reach the moved-aside copy untouched.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    *why = "the file is read-only";
-    return fail(SQLITE_READONLY);
-  }
-  // Only a foreign tool (a sqlite3 shell) could hold the file; wait a moment for it, not forever.
-  sqlite3_busy_timeout(db, 1000);
-  // The directory lock already makes this process the file's only user, so SQLite may keep its
-  // file locks for the whole session: no lock calls per transaction and a WAL index in memory,
-  // which halves the cost of a write and quarters that of a read.
-  if ((rc = Exec(db, "PRAGMA locking_mode = EXCLUSIVE", why)) != SQLITE_OK) return fail(rc);
-
-  std::string text;
-  if ((rc = QueryText(db, "PRAGMA quick_check", &text, why)) != SQLITE_OK) return fail(rc);
-  if (text != "ok") {
-    *why = "integrity check failed: " + text;
-    return fail(SQLITE_CORRUPT);
-  }
+int CheckSchema(sqlite3* db, bool* fresh, std::string* why) {
   std::string schema;
-  rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-                 &schema, why);
-  if (rc != SQLITE_OK) return fail(rc);
+  int rc = sqlite_file::Query(
+      db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &schema, why);
+  if (rc != SQLITE_OK) return rc;
   if (schema.empty()) {
-    if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", &text, why)) != SQLITE_OK) {
-      return fail(rc);
-    }
-    if (text != "0") {
+    std::string count;
+    if ((rc = sqlite_file::Query(db, "SELECT count(*) FROM sqlite_schema", &count, why)) !=
+        SQLITE_OK)
+      return rc;
+    if (count != "0") {
       *why = "it is a database without a preference table";
-      return fail(SQLITE_FORMAT);
+      return SQLITE_FORMAT;
     }
+    *fresh = true;
   } else if (schema != kTableSql) {
     *why = "its preference table has an unknown layout";
-    return fail(SQLITE_FORMAT);
+    return SQLITE_FORMAT;
   }
-
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", &text, why)) != SQLITE_OK) return fail(rc);
-  if (text != "wal") {
-    *why = "the file refuses the WAL journal (journal mode " + text + ")";
-    return fail(SQLITE_OK);
-  }
-  // A commit is in the WAL through write() before the call returns, so it survives the death of
-  // the process (the OS keeps the page cache); only a power cut or OS crash may roll back the last
-  // commits, and the file stays consistent even then. FULL would fsync every write: milliseconds
-  // per change instead of microseconds.
-  if ((rc = Exec(db, "PRAGMA synchronous = NORMAL", why)) != SQLITE_OK) return fail(rc);
-  if (schema.empty() && (rc = Exec(db, kTableSql, why)) != SQLITE_OK) return fail(rc);
-  *out = db;
-  return OpenResult::kOk;
+  return SQLITE_OK;
 }
+
+// The directory lock already makes this process the file's only user, so SQLite may keep its
+// file locks for the whole session; only a foreign tool (a sqlite3 shell) could hold the file:
+// wait a moment for it, not forever.
+constexpr const char* kTables[] = {kTableSql};
+constexpr sqlite_file::StoreSpec kSpec = {.name = "preference store",
+                                          .busyTimeoutMs = 1000,
+                                          .exclusive = true,
+                                          .checkSchema = CheckSchema,
+                                          .tables = kTables};
 
 }  // namespace
 
@@ -211,37 +108,18 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   }
 
   const fs::path file = dataDir / kFileName;
-  sqlite3* db = nullptr;
-  std::string why;
-  std::string movedAside;
-  fs::path movedTo;
-  OpenResult result = OpenDatabase(file, &db, &why);
-  if (result == OpenResult::kDamaged) {
-    std::string moveWhy;
-    const fs::path moved = sqlite_file::MoveAside(file, &moveWhy);
-    movedTo = moved;
-    if (moved.empty()) {
-      ::close(fd);
-      err = "the preference store " + file.string() + " is unreadable (" + why +
-            ") and could not be moved aside: " + moveWhy;
-      return nullptr;
-    }
-    movedAside = "The preference store " + file.string() + " was damaged (" + why +
-                 "); moved it to " + moved.string() + " and started an empty store";
-    Log(movedAside);
-    result = OpenDatabase(file, &db, &why);
-  }
-  if (result != OpenResult::kOk) {
+  sqlite_file::Opened opened = sqlite_file::OpenStore(file, kSpec, &err);
+  if (!opened.db) {
     ::close(fd);
-    err = "cannot open the preference store " + file.string() + ": " + why;
     return nullptr;
   }
+  sqlite3* db = opened.db;
   std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(file, fd, db));
-  if (!movedAside.empty()) {
-    store->movedAside_ = movedAside;
+  if (!opened.movedAside.empty()) {
+    store->movedAside_ = std::move(opened.movedAside);
     store->notice_ =
         "Your saved game could not be read, so a new game has started. The old file is kept as " +
-        movedTo.filename().string() + ".";
+        opened.movedTo.filename().string() + ".";
   }
   if (!store->Prepare()) {
     err = "cannot prepare the preference store " + file.string() + ": " + sqlite3_errmsg(db);
@@ -287,6 +165,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
     auto it = pending->find(key);
     if (it != pending->end()) return it->second;
   }
+  if (auto it = known_.find(key); it != known_.end()) return it->second;
   std::optional<Value> out;
   int rc = BindText(select_, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(select_);
@@ -306,6 +185,7 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::Read(std::string_view key) {
   readFailing_ = !ok;
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
+  if (ok) known_.emplace(std::string(key), out);
   return out;
 }
 
@@ -361,6 +241,7 @@ void SqlitePrefs::SaveWithUnsaved(ValueMap values) {
   }
   std::string why;
   if (Save(values, &why)) {
+    for (auto& [key, value] : values) known_.insert_or_assign(key, std::move(value));
     if (writeFailing_) Log("Saving preferences to ", file_.string(), " works again");
     writeFailing_ = false;
     return;
@@ -387,7 +268,10 @@ void SqlitePrefs::Set(std::string_view key, Value value) {
     return;
   }
   // The common case, a single write while saving works, commits on its own.
-  if (unsaved_.empty() && Write(key, value) == SQLITE_OK) return;
+  if (unsaved_.empty() && Write(key, value) == SQLITE_OK) {
+    known_.insert_or_assign(std::string(key), std::move(value));
+    return;
+  }
   ValueMap one;
   one.emplace(std::string(key), std::move(value));
   SaveWithUnsaved(std::move(one));

@@ -92,6 +92,10 @@ class SqlitePrefs final : public PrefStore {
   // to save them again, so a failing disk neither shows stale values nor loses new ones.
   ValueMap unsaved_;
   ValueMap transaction_;  // writes of the open transaction, saved when it ends
+  // What the file holds, as far as it has been read or written (an absent key as nullopt): the
+  // directory lock makes this store the file's only writer, so it never goes stale, and the
+  // reads a frame makes (a deep mine's shafts each look at the coins) cost a lookup.
+  std::map<std::string, std::optional<Value>, std::less<>> known_;
   int transactionDepth_ = 0;
   bool writeFailing_ = false;
   bool readFailing_ = false;

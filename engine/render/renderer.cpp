@@ -23,6 +23,7 @@
 namespace eng::render {
 
 struct Renderer::Impl {
+  GLsync inFlight = nullptr;  // set when the frame last shown was handed over
   GlProgram lit;
   GlProgram quad;
   MeshCache meshes;
@@ -181,6 +182,7 @@ void Renderer::Impl::SetQuadUniforms(const Mat4& viewProj, const Vec3& cameraPos
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() {
+  if (impl_->inFlight) glDeleteSync(impl_->inFlight);
   if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
   if (impl_->resolveFbo) glDeleteFramebuffers(1, &impl_->resolveFbo);
   if (impl_->resolveColor) glDeleteRenderbuffers(1, &impl_->resolveColor);
@@ -348,6 +350,17 @@ void Renderer::Impl::DrawOverlay(const FrameStats& stats, PassCounters& counters
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay.size()));
   ++counters.drawCalls;
   glBindVertexArray(0);
+}
+
+void Renderer::FrameShown() {
+#ifndef __EMSCRIPTEN__  // the browser paces the frames itself
+  GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (impl_->inFlight) {
+    glClientWaitSync(impl_->inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // 1 s at most
+    glDeleteSync(impl_->inFlight);
+  }
+  impl_->inFlight = shown;
+#endif
 }
 
 Picture Renderer::ReadPixels(int channels) const {

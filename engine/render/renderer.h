@@ -31,6 +31,11 @@ class Renderer {
   // Draws one frame into the current framebuffer of width x height pixels and fills
   // FrameStats::Last() (all but frameMs, which the frame loop measures).
   void DrawFrame(int width, int height);
+  // After the frame is handed to the display: waits until the frame before it is drawn, so at
+  // most one frame is queued behind the screen. A display's swap waits for the screen by itself;
+  // an offscreen surface does not, and a software rasteriser slower than the frame rate would
+  // queue frames (and their memory) without end.
+  void FrameShown();
   // The frame last drawn, top row first: RGB (3) or RGBA (4). Valid until the buffers are swapped.
   Picture ReadPixels(int channels = 3) const;
 

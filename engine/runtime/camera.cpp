@@ -73,9 +73,32 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
+const Camera::Matrices& Camera::CurrentMatrices() const {
+  Matrices& m = matrices_;
+  const Transform& t = transform();
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  const bool same = m.valid && m.position == p && m.rotation == q && m.fieldOfView == fieldOfView &&
+                    m.nearClipPlane == nearClipPlane && m.farClipPlane == farClipPlane &&
+                    m.orthographic == orthographic && m.orthographicSize == orthographicSize &&
+                    m.viewport == viewport && m.screenWidth == Screen::width() &&
+                    m.screenHeight == Screen::height();
+  if (!same) {
+    m.position = p, m.rotation = q;
+    m.fieldOfView = fieldOfView, m.nearClipPlane = nearClipPlane, m.farClipPlane = farClipPlane;
+    m.orthographic = orthographic, m.orthographicSize = orthographicSize, m.viewport = viewport;
+    m.screenWidth = Screen::width(), m.screenHeight = Screen::height();
+    m.view = viewMatrix();
+    m.viewProjection = projectionMatrix() * m.view;
+    m.valid = true;
+  }
+  return m;
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  Vec4 clip = projectionMatrix() * viewMatrix() * Vec4(world, 1.0f);
-  Vec3 viewPos = Vec3(viewMatrix() * Vec4(world, 1.0f));
+  const Matrices& m = CurrentMatrices();
+  Vec4 clip = m.viewProjection * Vec4(world, 1.0f);
+  Vec3 viewPos = Vec3(m.view * Vec4(world, 1.0f));
   if (std::abs(clip.w) < 1e-8f) return Vec3(0.0f, 0.0f, viewPos.z);
   Vec3 ndc = Vec3(clip) / clip.w;
   return Vec3(

@@ -311,6 +311,18 @@ void Component::SetEnabled(bool on) {
   if (!on) SceneAccess::DisableComponent(*this);
 }
 
+void Component::DropHook(uint8_t hooks) {
+  auto& impl = EngineAccess::Impl();
+  for (int i = 0; i < 3; ++i) {
+    if (!(hooks & (1 << i))) continue;
+    hooks_ = static_cast<uint8_t>(hooks_ & ~(1 << i));
+    if (listIndex_[i] < 0) continue;
+    impl.lists[i].items[static_cast<size_t>(listIndex_[i])] = nullptr;
+    ++impl.lists[i].holes;
+    listIndex_[i] = -1;
+  }
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine.valid()) return {};
   if (!hooked_) {

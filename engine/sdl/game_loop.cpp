@@ -282,7 +282,10 @@ int RunGameLoop(Engine& engine, const GameLoopOptions& options) {
     if (options.beforeFrame) options.beforeFrame(frameSeconds);
     engine.Frame(frameSeconds);
     ++frames;
-    if (renderModule.visible) window->Swap();
+    if (renderModule.visible) {
+      window->Swap();
+      renderer->FrameShown();
+    }
     if (frames == 1 && options.printFirstFrame) {
       timespec ts{};
       clock_gettime(CLOCK_MONOTONIC, &ts);

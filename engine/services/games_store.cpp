@@ -25,100 +25,32 @@ constexpr const char* kAchievementsSql =
     "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL, "
     "unlocked INTEGER NOT NULL) WITHOUT ROWID";
 
-enum class OpenResult { kOk, kDamaged, kFailed };
+using sqlite_file::BindText;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
-int BindText(sqlite3_stmt* st, int index, const std::string& s) {
-  if (s.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
-  return sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-}
-
-// The first column of every row of sql, joined by '\n'.
-int Query(sqlite3* db, const char* sql, std::string* out, std::string* why) {
-  out->clear();
-  sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const unsigned char* t = sqlite3_column_text(st, 0);
-    if (!out->empty()) *out += '\n';
-    if (t) out->append(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, 0));
-    rc = SQLITE_OK;
-  }
-  if (rc == SQLITE_DONE) rc = SQLITE_OK;
-  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
-  sqlite3_finalize(st);
-  return rc;
-}
-
-int Exec(sqlite3* db, const char* sql, std::string* why) {
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) *why = sqlite3_errmsg(db);
-  return rc;
-}
-
-OpenResult OpenDatabase(const fs::path& file, sqlite3** out, std::string* why) {
-  *out = nullptr;
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  const bool present = fs::exists(status);
-  if (present && !fs::is_regular_file(status)) {
-    *why = "it is not a regular file";
-    return OpenResult::kDamaged;
-  }
-  sqlite3* db = nullptr;
-  auto fail = [&](int rc) {
-    sqlite3_close_v2(db);
-    return present && sqlite_file::IsDamage(rc) ? OpenResult::kDamaged : OpenResult::kFailed;
-  };
-  // The store's own mutex serialises this connection; other connections may share the file.
-  int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return fail(rc);
-  }
-  sqlite3_extended_result_codes(db, 1);
-  // A file that turns out damaged must reach the moved-aside copy untouched.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    *why = "the file is read-only";
-    return fail(SQLITE_READONLY);
-  }
-  // Another connection's write holds the file for a moment at most.
-  sqlite3_busy_timeout(db, 2000);
-  std::string text;
-  if ((rc = Query(db, "PRAGMA quick_check", &text, why)) != SQLITE_OK) return fail(rc);
-  if (text != "ok") {
-    *why = "integrity check failed: " + text;
-    return fail(SQLITE_CORRUPT);
-  }
+int CheckSchema(sqlite3* db, bool* fresh, std::string* why) {
   std::string schema;
-  rc = Query(db, "SELECT sql FROM sqlite_schema ORDER BY name", &schema, why);
-  if (rc != SQLITE_OK) return fail(rc);
+  const int rc =
+      sqlite_file::Query(db, "SELECT sql FROM sqlite_schema ORDER BY name", &schema, why);
+  if (rc != SQLITE_OK) return rc;
   const std::string ours = std::string(kAchievementsSql) + "\n" + kScoresSql;
   if (!schema.empty() && schema != ours) {
     *why = "it is not a games-service store of this game";
-    return fail(SQLITE_FORMAT);
+    return SQLITE_FORMAT;
   }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  if ((rc = Query(db, "PRAGMA journal_mode = WAL", &text, why)) != SQLITE_OK) return fail(rc);
-  if (text != "wal") {
-    *why = "the file refuses the WAL journal (journal mode " + text + ")";
-    return fail(SQLITE_OK);
-  }
-  if ((rc = Exec(db, "PRAGMA synchronous = NORMAL", why)) != SQLITE_OK) return fail(rc);
-  if (schema.empty()) {
-    const std::string create =
-        std::string("BEGIN IMMEDIATE; ") + kScoresSql + "; " + kAchievementsSql + "; COMMIT";
-    if ((rc = Exec(db, create.c_str(), why)) != SQLITE_OK) {
-      Exec(db, "ROLLBACK", why);
-      return fail(rc);
-    }
-  }
-  *out = db;
-  return OpenResult::kOk;
+  *fresh = schema.empty();
+  return SQLITE_OK;
 }
+
+constexpr const char* kTables[] = {kScoresSql, kAchievementsSql};
+
+// Another connection's write holds the file for a moment at most.
+constexpr sqlite_file::StoreSpec kSpec = {.name = "games store",
+                                          .busyTimeoutMs = 2000,
+                                          .exclusive = false,
+                                          .checkSchema = CheckSchema,
+                                          .tables = kTables};
 
 void Call(const GamesService::Done& done, bool ok) {
   if (done) done(ok);
@@ -142,25 +74,8 @@ std::unique_ptr<SqliteGamesService> SqliteGamesService::Open(const fs::path& dat
     return nullptr;
   }
   const fs::path file = dataDir / services::kGamesStoreFile;
-  sqlite3* db = nullptr;
-  std::string why;
-  OpenResult result = OpenDatabase(file, &db, &why);
-  if (result == OpenResult::kDamaged) {
-    std::string moveWhy;
-    const fs::path moved = sqlite_file::MoveAside(file, &moveWhy);
-    if (moved.empty()) {
-      err = "the games store " + file.string() + " is unreadable (" + why +
-            ") and could not be moved aside: " + moveWhy;
-      return nullptr;
-    }
-    Log("The games store ", file.string(), " was unreadable (", why, "); moved it to ",
-        moved.string(), " and started an empty store");
-    result = OpenDatabase(file, &db, &why);
-  }
-  if (result != OpenResult::kOk) {
-    err = "cannot open the games store " + file.string() + ": " + why;
-    return nullptr;
-  }
+  sqlite3* db = sqlite_file::OpenStore(file, kSpec, &err).db;
+  if (!db) return nullptr;
   std::unique_ptr<SqliteGamesService> store(new SqliteGamesService(file, db));
   if (!store->Prepare()) {
     err = "cannot prepare the games store " + file.string() + ": " + sqlite3_errmsg(db);

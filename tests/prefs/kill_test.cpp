@@ -28,6 +28,44 @@ int32_t IntOf(uint32_t i) {
 }
 std::string TextOf(uint32_t i) { return "text " + std::to_string(i) + std::string(i % 300, 'z'); }
 
+// Forks a child running child(dir, ackFd), which acknowledges each write it finished by writing
+// its number to the pipe; once it has acknowledged killAfterAcks (and some microseconds more) it
+// is killed. *acked is how many it acknowledged in all, which must come in order.
+void RunAndKill(void (*child)(const std::filesystem::path&, int), const std::filesystem::path& dir,
+                uint32_t killAfterAcks, unsigned extraDelayUs, uint32_t* acked) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    child(dir, fds[1]);
+  }
+  close(fds[1]);
+  *acked = 0;
+  auto readAcks = [&](bool untilEof) {
+    uint32_t got[256];
+    while (untilEof || *acked < killAfterAcks) {
+      const ssize_t n = read(fds[0], got, sizeof got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      for (ssize_t k = 0; k < n / static_cast<ssize_t>(sizeof(uint32_t)); ++k) {
+        ASSERT_EQ(got[k], *acked) << "acknowledgements out of order";
+        ++*acked;
+      }
+    }
+  };
+  readAcks(false);
+  usleep(extraDelayUs);
+  kill(pid, SIGKILL);
+  readAcks(true);
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child ended by itself, exit status " << WEXITSTATUS(status);
+}
+
 [[noreturn]] void RunWriter(const std::filesystem::path& dir, int ackFd) {
   SetLogToStderr(false);
   auto store = SqlitePrefs::Open(dir, nullptr);
@@ -76,38 +114,8 @@ TEST(SqlitePrefsKillTest, AcknowledgedWritesSurviveSigkill) {
     const uint32_t killAfterAcks = round % 8 == 0 ? 0 : rng() % 400;
     const unsigned extraDelayUs = rng() % 400;
 
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      RunWriter(dir.path(), fds[1]);
-    }
-    close(fds[1]);
-
     uint32_t acked = 0;
-    auto readAcks = [&](bool untilEof) {
-      uint32_t got[256];
-      while (untilEof || acked < killAfterAcks) {
-        const ssize_t n = read(fds[0], got, sizeof got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        for (ssize_t k = 0; k < n / static_cast<ssize_t>(sizeof(uint32_t)); ++k) {
-          ASSERT_EQ(got[k], acked) << "acknowledgements out of order";
-          ++acked;
-        }
-      }
-    };
-    readAcks(false);
-    usleep(extraDelayUs);
-    kill(pid, SIGKILL);
-    readAcks(true);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself, exit status " << WEXITSTATUS(status);
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(RunWriter, dir.path(), killAfterAcks, extraDelayUs, &acked));
 
     std::string error;
     auto store = SqlitePrefs::Open(dir.path(), &error);
@@ -151,33 +159,8 @@ TEST(SqlitePrefsKillTest, TransactionsSurviveSigkillWholeOrNotAtAll) {
     test::TempDir dir;
     const uint32_t killAfterAcks = rng() % 300;
     const unsigned extraDelayUs = rng() % 400;
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      RunBuyer(dir.path(), fds[1]);
-    }
-    close(fds[1]);
     uint32_t acked = 0;
-    auto readAcks = [&](bool untilEof) {
-      uint32_t got[256];
-      while (untilEof || acked < killAfterAcks) {
-        const ssize_t n = read(fds[0], got, sizeof got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        acked += static_cast<uint32_t>(n / static_cast<ssize_t>(sizeof(uint32_t)));
-      }
-    };
-    readAcks(false);
-    usleep(extraDelayUs);
-    kill(pid, SIGKILL);
-    readAcks(true);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(RunBuyer, dir.path(), killAfterAcks, extraDelayUs, &acked));
 
     std::string error;
     auto store = SqlitePrefs::Open(dir.path(), &error);
