@@ -224,9 +224,9 @@ OutsideParts BuildOutsideServices(Transform* playScreen) {
 
   // The play screen's way to them: two rows of two under the gold counter, high on the screen,
   // so the signs, hints and the lift's load below keep clear of them wherever the camera goes.
-  RectTransform& column = CreateUIObject("ServiceButtons", playScreen);
-  column.Set(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-30, -244), Vec2(310, 370));
-  Transform* col = &column.transform();
+  RectTransform& grid = CreateUIObject("ServiceButtons", playScreen);
+  grid.Set(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-30, -244), Vec2(310, 370));
+  Transform* col = &grid.transform();
   Ref<GameObject> freeGiftPanel(parts.freeGift->gameObject());
   w::RoundButton(col, "FreeGift", Vec2(-80, 119), "gift", pal::red, "GIFT", [freeGiftPanel] {
     UIButton::OpenFreeGiftPanel();
@@ -243,7 +243,7 @@ OutsideParts BuildOutsideServices(Transform* playScreen) {
   videoShown.target = video.object;
   videoShown.when = [] { return AdService::IsVideoAvailable(); };
   video.object->SetActive(false);
-  parts.buttons = &column.gameObject();
+  parts.buttons = &grid.gameObject();
   return parts;
 }
 
