@@ -222,27 +222,28 @@ OutsideParts BuildOutsideServices(Transform* playScreen) {
   parts.houseAd = &BuildHouseAdCard(look::Node("HouseAds", nullptr));
   parts.toast = &BuildShareToast(look::Node("ShareToast", nullptr));
 
-  // The play screen's way to them: a column on the right under the gold counter.
-  RectTransform& column = CreateUIObject("ServiceButtons", playScreen);
-  column.Set(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-30, -240), Vec2(150, 720));
-  Transform* col = &column.transform();
+  // The play screen's way to them: two rows of two under the gold counter, high on the screen,
+  // so the signs, hints and the lift's load below keep clear of them wherever the camera goes.
+  RectTransform& grid = CreateUIObject("ServiceButtons", playScreen);
+  grid.Set(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-30, -244), Vec2(310, 370));
+  Transform* col = &grid.transform();
   Ref<GameObject> freeGiftPanel(parts.freeGift->gameObject());
-  w::RoundButton(col, "FreeGift", Vec2(0, 270), "gift", pal::red, "GIFT", [freeGiftPanel] {
+  w::RoundButton(col, "FreeGift", Vec2(-80, 119), "gift", pal::red, "GIFT", [freeGiftPanel] {
     UIButton::OpenFreeGiftPanel();
     if (freeGiftPanel) freeGiftPanel->SetActive(true);
   });
-  w::RoundButton(col, "Leaderboard", Vec2(0, 90), "star", pal::purple, "RANK",
+  w::RoundButton(col, "Leaderboard", Vec2(80, 119), "star", pal::purple, "RANK",
                  [] { UIButton::Leaderboard(); });
-  w::RoundButton(col, "Share", Vec2(0, -90), "arrow_up", pal::blue, "SHARE",
+  w::RoundButton(col, "Share", Vec2(-80, -71), "arrow_up", pal::blue, "SHARE",
                  [] { UIButton::Share(); });
-  RectTransform& slot = look::Rect("VideoSlot", col, Vec2(0, -270), Vec2(150, 150));
+  RectTransform& slot = look::Rect("VideoSlot", col, Vec2(80, -71), Vec2(150, 150));
   w::ButtonParts video = w::RoundButton(&slot.transform(), "Video", Vec2(0, 0), "coin", pal::green,
                                         "VIDEO", [] { UIButton::WatchAd(); });
   ShowWhen& videoShown = slot.gameObject().AddComponent<ShowWhen>();
   videoShown.target = video.object;
   videoShown.when = [] { return AdService::IsVideoAvailable(); };
   video.object->SetActive(false);
-  parts.buttons = &column.gameObject();
+  parts.buttons = &grid.gameObject();
   return parts;
 }
 

@@ -1,7 +1,7 @@
 // The outside services as scene 0 holds them: the service components with their settings, and
 // the screens the desktop backends draw through the game (the house ad card and banner, the
-// leaderboard screen, the share toast), the reward screens, and a column of round buttons on the
-// play screen that reaches them: free gift, coin video, share, leaderboard.
+// leaderboard screen, the share toast), the reward screens, and the round buttons on the play
+// screen that reach them (two by two at its top right): free gift, coin video, share, leaderboard.
 #pragma once
 
 #include "platform/engine.h"
@@ -37,7 +37,7 @@ struct OutsideParts {
   HouseAdCard* houseAd = nullptr;
   LeaderboardScreen* leaderboard = nullptr;
   ShareToast* toast = nullptr;
-  eng::GameObject* buttons = nullptr;  // the column on the play screen
+  eng::GameObject* buttons = nullptr;  // the play screen's two rows of round buttons
 };
 
 // Builds everything above; the buttons go under `playScreen` (a stretched rectangle of the HUD).

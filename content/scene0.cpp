@@ -78,8 +78,8 @@ void AddTrigger(GameObject& o, Vec3 size) {
 // One step of the first tutorial cycle: a hint over `at`; a zone the player walks into unless
 // the step completes by itself (`zone` false: it waits for the next reported event).
 GameObject& TutorialStep(Transform* parent, const char* name, Vec3 at, const char* caption,
-                         bool zone, bool automatic) {
-  GameObject& step = HintMarker(parent, name, at, caption);
+                         bool zone, bool automatic, float raise = 0.0f) {
+  GameObject& step = HintMarker(parent, name, at, caption, raise);
   TutorialView& view = step.AddComponent<TutorialView>();
   view.goToNextTutorialAutomatically = automatic;
   view.completed = !zone;
@@ -190,7 +190,8 @@ void BuildScene0() {
       &TutorialStep(ct, "Step0Ladder", {L::kLadderX, 0, 0.3f}, "CLIMB DOWN", true, true),
       &TutorialStep(ct, "Step1Dig", {L::kRockFace + 0.7f, y0, 0.3f}, "DIG GOLD", false, false),
       &TutorialStep(ct, "Step2Box", {L::kBoxX - 0.4f, y0, 0.3f}, "EMPTY BAG", true, true),
-      &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false)};
+      &TutorialStep(ct, "Step3Sell", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", true, false,
+                    kSellHintRaise)};
   tutorial.cycles = {Ref<TutorialCycleView>(cycle)};
 
   // The wallet's catalogue and the manager that grants the starting items and coins when it

@@ -201,10 +201,13 @@ std::shared_ptr<const Mesh> Clouds() {
 
 }  // namespace
 
-GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, const char* caption) {
+GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, const char* caption,
+                       float raise) {
   GameObject& hint = look::Node(name, parent, at);
+  GameObject& stand =
+      raise > 0.0f ? look::Node("Stand", &hint.transform(), Vec3(0, raise, 0)) : hint;
   // Low enough that the caption stays under a shaft's ceiling as the arrow bobs.
-  GameObject& arrow = look::Node("Arrow", &hint.transform(), Vec3(0, 2.0f, 0));
+  GameObject& arrow = look::Node("Arrow", &stand.transform(), Vec3(0, 2.0f, 0));
   SpriteRenderer& sprite = arrow.AddComponent<SpriteRenderer>();
   sprite.sprite = Sprites::Get("arrow_down");
   sprite.color = pal::gold;
@@ -218,7 +221,7 @@ GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, cons
                    CurveInterpolation::Smooth);
     return std::shared_ptr<const AnimationClip>(clip);
   }();
-  Animation& anim = hint.AddComponent<Animation>();
+  Animation& anim = stand.AddComponent<Animation>();
   anim.clip = bob;
   return hint;
 }
@@ -297,7 +300,8 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   parts.coinEffect = &burst;
 
   // Shown when a full lift arrives after the first tutorial cycle; walking into it hides it.
-  GameObject& hint = HintMarker(t, "SellHint", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!");
+  GameObject& hint =
+      HintMarker(t, "SellHint", {L::kUnloadX, 0, L::kUnloadZ}, "SELL!", kSellHintRaise);
   hint.SetLayer(Layers::Tutorial);
   AddBox(hint, {0, 0.6f, 0}, {1.3f, 1.2f, 1.6f}, true);
   hint.SetActive(false);

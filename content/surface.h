@@ -22,8 +22,13 @@ struct SurfaceParts {
 // Builds under `root` (at world origin). `startingShaft` owns the top ladder.
 SurfaceParts BuildSurface(eng::GameObject& root, ShaftView& startingShaft);
 
-// A bobbing hint: an arrow and a caption above `at`, under `parent`.
+// How much higher the hints at the unloading spot stand: over the lift's load gauge, which
+// floats above the cage where a hint's arrow would be.
+inline constexpr float kSellHintRaise = 0.85f;
+
+// A bobbing hint: an arrow and a caption above `at`, under `parent`; `raise` lifts them higher
+// (metres), over what else shows there.
 eng::GameObject& HintMarker(eng::Transform* parent, const char* name, const eng::Vec3& at,
-                            const char* caption);
+                            const char* caption, float raise = 0.0f);
 
 }  // namespace content

@@ -69,6 +69,7 @@ Layer BuildLayer(const char* name, const char* title, Vec2 size) {
   Canvas& canvas = layer.gameObject().AddComponent<Canvas>();
   canvas.renderMode = RenderMode::ScreenSpaceOverlay;
   canvas.sortingOrder = kUpgradePopUpSortingOrder;
+  canvas.screenMatchMode = ScreenMatchMode::Expand;  // the whole box fits a landscape screen too
   l.root = &layer.gameObject();
   RectTransform& dim = CreateUIObject("Dimmer", &layer.transform());
   dim.Stretch();

@@ -1,11 +1,19 @@
 // What a player needs stays on the screen, whole and readable, on a small and a large phone and
 // on a desktop's landscape window: the lift's head and the unloading sign at the surface, the
 // shafts' boards wherever the miner walks in a shaft, labels that fit their boards, numbers clear
-// of their icons, and every label in contrast with what is behind it.
+// of their icons, every label in contrast with what is behind it, and the play screen's buttons
+// off the world's labels (hints, signs, the lift's load, the box's total, the shafts' boards).
 #include "tests/e2e/mine_fixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/sim/sim_options.h"
 
 #include "content/look.h"
 #include "core/constants.h"
@@ -14,7 +22,9 @@
 #include "platform/camera.h"
 #include "platform/render_data.h"
 #include "platform/ui.h"
+#include "platform/ui_font.h"
 #include "toolkit/screen_anchor.h"
+#include "upgrades/point_pop_up_view.h"
 
 namespace L = content::layout;
 using namespace eng;
@@ -58,8 +68,8 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-// What lies over the boards on this screen: the banner's strip while it shows, and the menu's
-// own buttons.
+// What lies over the boards on this screen: the banner's strip while it shows, the menu's own
+// buttons, and the play screen's (each with the caption under it, as wide as its letters).
 std::vector<std::pair<std::string, Rect>> Covers() {
   std::vector<std::pair<std::string, Rect>> out;
   if (GameObject* banner = Engine::Get().scene().Find("Banner");
@@ -68,6 +78,103 @@ std::vector<std::pair<std::string, Rect>> Covers() {
   if (GameObject* menu = Engine::Get().scene().Find("Menu"); menu && menu->activeInHierarchy())
     for (Button* b : menu->GetComponentsInChildren<Button>())
       out.emplace_back(b->gameObject().name(), ScreenRectOf(*b->GetComponent<RectTransform>()));
+  if (GameObject* play = Engine::Get().scene().Find("GamePlay"); play && play->activeInHierarchy())
+    for (Button* b : play->GetComponentsInChildren<Button>()) {
+      const std::string name = b->gameObject().name() + " button";
+      out.emplace_back(name, ScreenRectOf(*b->GetComponent<RectTransform>()));
+      for (Text* t : b->gameObject().GetComponentsInChildren<Text>()) {
+        if (t->text().empty()) continue;
+        const Rect box = ScreenRectOf(*t->rectTransform());
+        const float w =
+            std::min(box.width, t->preferredWidth() * box.width / t->rectTransform()->rect().width);
+        out.emplace_back(name, Rect(box.center().x - 0.5f * w, box.yMin(), w, box.height));
+      }
+    }
+  return out;
+}
+
+// The screen rectangle of world points, or nothing when one is behind the camera.
+std::optional<Rect> Projected(const std::vector<Vec3>& world) {
+  const Camera* cam = Camera::main();
+  Vec2 mn(1e9f), mx(-1e9f);
+  for (const Vec3& v : world) {
+    const Vec3 p = cam->WorldToScreenPoint(v);
+    if (p.z <= 0.0f) return std::nullopt;
+    mn = glm::min(mn, Vec2(p)), mx = glm::max(mx, Vec2(p));
+  }
+  return Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
+}
+
+struct Label {
+  std::string what;
+  Rect r;
+  bool hint;  // a hint's arrow or caption
+};
+
+// The world's labels as they show on the screen now: the 3-D texts (signs, hints and their arrows,
+// the boxes' totals; not the numbers that rise and fade after a strike or a sale), the texts of
+// the canvases in the world (the lift's load, the bag gauge) and the shafts' boards.
+std::vector<Label> WorldLabels() {
+  std::vector<Label> out;
+  const Camera* cam = Camera::main();
+  const Rect screen(0, 0, static_cast<float>(Screen::width()),
+                    static_cast<float>(Screen::height()));
+  auto add = [&](std::string what, std::optional<Rect> r, bool hint = false) {
+    if (r && Overlap(*r, screen)) out.push_back({std::move(what), *r, hint});
+  };
+  auto isHint = [](const Component& c) {
+    const Transform* up = c.transform().parent();
+    return c.gameObject().name() == "Arrow" || (up && up->gameObject().name() == "Arrow");
+  };
+  for (SpriteRenderer* s : All<SpriteRenderer>()) {
+    if (!isHint(*s) || s->color.w <= 0.0f) continue;
+    const Vec3 c = s->transform().position();
+    const Vec3 x = cam->transform().right() * 0.5f * s->size.x;
+    const Vec3 y = cam->transform().up() * 0.5f * s->size.y;
+    add("a hint's arrow", Projected({c - x - y, c + x - y, c - x + y, c + x + y}), true);
+  }
+  for (TextMesh* t : All<TextMesh>()) {
+    if (t->text.empty() || t->color.w <= 0.0f || t->GetComponent<PointPopUpView>() ||
+        !cam->DrawsLayer(t->gameObject().layer()))
+      continue;
+    // The block as the renderer lays it out: as wide as its widest line, its anchor at the origin.
+    TextSettings settings;
+    settings.fontSize = t->lineHeight();
+    settings.lineSpacing = t->lineSpacing;
+    const float w = TextLayout::PreferredWidth(t->text, settings, Font::Default());
+    const float h = TextLayout::PreferredHeight(t->text, -1.0f, settings, Font::Default());
+    const int a = static_cast<int>(t->anchor);
+    const Vec2 lo(-w * static_cast<float>(a % 3) * 0.5f,
+                  -h * (1.0f - static_cast<float>(a / 3) * 0.5f));
+    const Transform& tt = t->transform();
+    const Vec3 right = t->billboard ? cam->transform().right() * tt.lossyScale().x
+                                    : Vec3(tt.localToWorldMatrix()[0]);
+    const Vec3 up =
+        t->billboard ? cam->transform().up() * tt.lossyScale().y : Vec3(tt.localToWorldMatrix()[1]);
+    std::vector<Vec3> corners;
+    for (float x : {lo.x, lo.x + w})
+      for (float y : {lo.y, lo.y + h}) corners.push_back(tt.position() + right * x + up * y);
+    add("'" + t->text + "'", Projected(corners), isHint(*t));
+  }
+  for (Canvas* c : All<Canvas>()) {
+    if (c->renderMode != RenderMode::WorldSpace) continue;
+    for (Text* t : c->gameObject().GetComponentsInChildren<Text>()) {
+      if (t->text().empty()) continue;
+      // As wide as its letters, in the middle of its rectangle.
+      Vec3 corner[4];
+      t->rectTransform()->GetWorldCorners(corner);
+      const float f = std::min(1.0f, t->preferredWidth() / t->rectTransform()->rect().width);
+      const Vec3 bottom = 0.5f * (corner[0] + corner[3]), top = 0.5f * (corner[1] + corner[2]);
+      const Vec3 half = 0.5f * f * (corner[3] - corner[0]);
+      add("'" + t->text() + "'", Projected({bottom - half, bottom + half, top - half, top + half}));
+    }
+  }
+  for (ScreenAnchor* board : All<ScreenAnchor>()) {
+    if (!board->content || !board->content->activeInHierarchy()) continue;
+    for (RectTransform* part : board->content->GetComponentsInChildren<RectTransform>())
+      if (part->GetComponent<Button>() || part->GetComponent<Text>())
+        add(part->gameObject().name() + " of a board", ScreenRectOf(*part));
+  }
   return out;
 }
 
@@ -155,6 +262,63 @@ TEST_P(ScreenFit, NothingAPlayerNeedsIsCut) {
   ASSERT_TRUE(WalkTo(L::kBoxX - 1.0f));
   Run(1.5);
   ExpectBoardsWhole("box");
+}
+
+// The first load as a player plays it: wherever the miner stands at the surface or in the first
+// shaft, no button of the play screen lies over a label of the world.
+TEST_P(ScreenFit, ThePlayScreensButtonsLeaveTheWorldsLabelsClear) {
+  eng::HouseAdsNetwork house;  // a video is ready: the VIDEO button shows
+  eng::AdsNetwork::Install(&house);
+  struct Uninstall {
+    ~Uninstall() { eng::AdsNetwork::Install(nullptr); }
+  } uninstall;
+  std::ifstream file(std::filesystem::path(GS_SOURCE_DIR) / "app/sim/first_load.script");
+  std::stringstream script;
+  script << file.rdbuf();
+  std::vector<sim::Command> commands;
+  std::string error;
+  ASSERT_TRUE(sim::ParseScript(script.str(), commands, error)) << error;
+  Start();
+  Screen::SetSize(GetParam().w, GetParam().h);
+  input = sim::ScriptedInput(commands);
+  bool videoShown = false, surface = false, shaft = false, closed = false;
+  int checks = 0;
+  while (session->seconds() < 20.5) {
+    Run(0.1);
+    // The way on along the surface ends on the lift's upgrade spot: its pop-up closed with its
+    // close button, the miner stands there with the camera framing the far end of the surface.
+    if (!closed && session->seconds() > 18.5)
+      for (const sim::ScreenButton& b : sim::ClickableButtons())
+        if (b.name == "Close" && b.path.find("LiftUpgradePopUp") != std::string::npos)
+          input.Tap(b.center.x, b.center.y), closed = true;
+    if (Player().climbing) continue;  // on the way only
+    const bool top = Player().locationInfo == LocationInfo::Top;
+    if (!top && !(Player().currentShaft && Player().currentShaft->index == 0)) continue;
+    (top ? surface : shaft) = true;
+    const char* where = top ? "at the surface" : "in the shaft";
+    const auto covers = Covers();
+    for (const auto& [name, cover] : covers) videoShown |= name == "Video button";
+    const std::vector<Label> labels = WorldLabels();
+    for (const Label& label : labels) {
+      ++checks;
+      for (const auto& [name, cover] : covers)
+        EXPECT_FALSE(Overlap(label.r, cover)) << "at " << session->seconds() << " s " << where
+                                              << ": the " << name << " covers " << label.what;
+      // A hint points the way without hiding what it points at.
+      if (!label.hint) continue;
+      for (const Label& other : labels)
+        EXPECT_FALSE(!other.hint && Overlap(label.r, other.r))
+            << "at " << session->seconds() << " s " << where << ": " << label.what << " covers "
+            << other.what;
+    }
+  }
+  EXPECT_GT(Lift().trips(), 0) << "the first load is not sold";
+  EXPECT_TRUE(closed) << "the lift's upgrade pop-up did not open";
+  GameObject* liftPopUp = Engine::Get().scene().Find("LiftUpgradePopUp");
+  EXPECT_FALSE(liftPopUp && liftPopUp->activeInHierarchy()) << "its pop-up stays up";
+  EXPECT_TRUE(surface && shaft) << "the miner did not reach the surface and the shaft";
+  EXPECT_TRUE(videoShown) << "no VIDEO button showed";
+  EXPECT_GT(checks, 100) << "too few labels on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenFit,
