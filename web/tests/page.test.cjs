@@ -99,21 +99,31 @@ test("the page loads and its first frame is a picture, not a blank canvas", asyn
 const anchor = { x: VIEW.width * 0.5, y: VIEW.height * (1 - 0.22) };
 const reach = 90; // past the stick's full deflection
 
-async function drag(dx, seconds) {
+// Holds the stick toward `x` (the miner's world x) until he gets there: the lift's unloading spot
+// is 1.3 wide, and the lift's upgrade spot lies just past it, whose pop-up would hold him.
+const UNLOAD_X = 4.4;
+async function walkTo(x, seconds = 8) {
+  const [from] = await minerPosition();
+  const dir = x > from ? -1 : 1; // the stick pushed left walks him toward world +x
   await page.mouse.move(anchor.x, anchor.y);
   await page.mouse.down();
-  await page.mouse.move(anchor.x + dx * reach, anchor.y, { steps: 2 });
-  await sleep(seconds * 1000);
+  await page.mouse.move(anchor.x + dir * reach, anchor.y, { steps: 2 });
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    const [now] = await minerPosition();
+    if (dir < 0 ? now >= x - 0.3 : now <= x + 0.3) break;
+    await sleep(15);
+  }
   await page.mouse.up();
 }
 
 test("a drag moves the miner along the surface onto the lift's unloading spot", async () => {
   // The page opens on the menu, whose PLAY sits where the joystick's finger goes down: a player
   // presses PLAY first (the menu fades into the play screen).
-  await page.mouse.click(VIEW.width * 0.5, VIEW.height * 0.8);
+  await page.mouse.click(VIEW.width * 0.5, VIEW.height * 0.76);
   await sleep(1500);
   const before = await minerPosition();
-  await drag(-1, 4);
+  await walkTo(UNLOAD_X);
   const after = await minerPosition();
   assert.ok(after[0] - before[0] > 3, `the miner went from ${before} to ${after}`);
 });
@@ -125,8 +135,8 @@ test("the miner sells the lift's first load for coins", async () => {
   const deadline = Date.now() + 150000;
   while ((await coins()) === start && Date.now() < deadline) {
     await sleep(5000);
-    await drag(1, 0.6);
-    await drag(-1, 1.5);
+    await walkTo(UNLOAD_X - 3);
+    await walkTo(UNLOAD_X);
   }
   assert.ok((await coins()) > start, `no sale; the miner is at ${await minerPosition()}`);
 });
