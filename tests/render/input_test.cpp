@@ -12,6 +12,7 @@
 #include "engine/sdl/sdl_input.h"
 #include "platform/input.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/test_pad.h"
 
 using namespace eng;
 
@@ -308,13 +309,7 @@ TEST_F(InputTest, AControllerPluggedInDuringPlaySteersAndTaps) {
   };
   pump();
   ASSERT_FALSE(Input::padConnected()) << "a controller was plugged in before the test";
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "test pad";
-  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  const int device = gstest::PlugInTestPad();
   ASSERT_GE(device, 0) << SDL_GetError();
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
   pump();

@@ -24,6 +24,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/test_pad.h"
 #include "tests/support/game_scope.h"
 
 using namespace eng;
@@ -153,13 +154,7 @@ TEST(GameLoop, AControllerPluggedInDuringPlayWalksTheMiner) {
       ASSERT_FALSE(Input::padConnected()) << "a controller was plugged in before the test";
       ASSERT_NE(player, nullptr);
       startX = player->transform().position().x;
-      SDL_VirtualJoystickDesc desc{};
-      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-      desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-      desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-      desc.name = "test pad";
-      device = SDL_JoystickAttachVirtualEx(&desc);
+      device = gstest::PlugInTestPad();
       ASSERT_GE(device, 0) << SDL_GetError();
     }
     if (frame == 32) {
