@@ -192,7 +192,10 @@ test("links, reachability, shared pictures and haptics go to the browser", async
     navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
   });
   for (const kind of [0, 3]) await call("goldshaft_haptic", null, ["number"], [kind]);
-  assert.deepEqual(await page.evaluate(() => window.vibrations), [[10], [15, 60, 15]]);
+  // The game plays on meanwhile, and may vibrate for itself in between.
+  const patterns = (await page.evaluate(() => window.vibrations)).map((p) => JSON.stringify(p));
+  const light = patterns.indexOf("[10]");
+  assert.ok(light >= 0 && patterns.indexOf("[15,60,15]", light) > light, patterns.join(" "));
 });
 
 test("a reload keeps the coins", async () => {
