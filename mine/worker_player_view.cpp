@@ -98,9 +98,9 @@ void WorkerPlayerView::GoToMining() {
   float a = part->startStandingPoint->transform().position().x;
   float b = part->endStandingPoint->transform().position().x;
   if (a > b) std::swap(a, b);
-  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out:
-  // shared among the whole crew the level calls for (the first ones set off before the last are
-  // hired), and far enough in from the share's ends that neighbours never stand in each other.
+  // Each worker of a crew draws its spot in its own share of the stretch, so they spread out. The
+  // stretch is split for the full crew size of the level (workers join one after another), and
+  // each spot keeps clear of its share's ends so neighbours never stand in each other.
   const auto& crew = shaft->workerPlayerViews;
   const auto it = std::find(crew.begin(), crew.end(), Ref<WorkerPlayerView>(this));
   size_t count = crew.size();

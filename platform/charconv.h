@@ -1,7 +1,7 @@
 // <charconv>, with floating-point std::from_chars and std::to_chars (shortest general form) where
 // the standard library has only the integer ones (the version-13 libc++ of the browser
-// toolchain). The stand-ins, in eng::charconv, give the text and values of the desktop's
-// standard library for the general format; tests compare the two.
+// toolchain). The versions in eng::charconv are complete and give the text and values of the
+// desktop's standard library for the general format; tests compare the two.
 #pragma once
 
 #include <algorithm>
