@@ -256,8 +256,10 @@ SurfaceParts BuildSurface(GameObject& root, ShaftView& startingShaft) {
   // The lift's unloading spot, and the two upgrade spots: the lift's past the unloading spot, the
   // axe and bag's on the other side of the ladder.
   Spot(t, "UnloadSpot", L::kUnloadX, L::kUnloadZ, pal::goldDeep, Layers::LiftUnload, "UNLOAD");
-  Spot(t, "AxeBagUpgrade", L::kAxeBagSpotX, 0.45f, pal::blue, Layers::AxeBagUpgrade, "AXE & BAG");
-  // The lift's sign on the far side of its pad, clear of the cart.
+  // Both upgrade signs stand on their pad's inner side: the lift's clear of the cart, the axe and
+  // bag's clear of the screen's right edge on a tall narrow screen.
+  Spot(t, "AxeBagUpgrade", L::kAxeBagSpotX, 0.45f, pal::blue, Layers::AxeBagUpgrade, "AXE & BAG",
+       true);
   Spot(t, "LiftUpgrade", L::kLiftSpotX, 0.45f, pal::purple, Layers::LiftUpgrade, "LIFT", true);
 
   // The selling point: the cart on its rails, tipping a second after each sale.

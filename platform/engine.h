@@ -178,7 +178,9 @@ class Engine {
   static Engine& Get();
   static bool Exists();
 
-  // Runs one frame lasting `realSeconds` of wall-clock time (capped at 1/3 s, like a hitch).
+  // The longest frame the game steps: a longer hitch plays as this much time.
+  static constexpr float kLongestFrame = 1.0f / 3.0f;
+  // Runs one frame lasting `realSeconds` of wall-clock time (capped at kLongestFrame).
   void Frame(float realSeconds);
   // Builds scene `index` now (start-up, tests); a running game uses SceneManager::LoadScene.
   void LoadSceneNow(int index);

@@ -1,11 +1,13 @@
 #include "app/sim/recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "mine/virtual_joystick.h"
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -106,6 +108,8 @@ void Recorder::Pointer(const Vec2& p, bool down) {
 
 void Recorder::BeforeFrame(double t, float dt) {
   if (!file_) return;
+  // The frame as the engine steps it: a hitch longer than that plays as the longest frame.
+  dt = std::clamp(dt, 0.0f, Engine::kLongestFrame);
   const std::string at = Exact(t);
   // Presses that were not on the joystick are taps, on the frame their release reaches (that
   // is when a button answers).

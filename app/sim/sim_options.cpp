@@ -13,6 +13,7 @@
 
 #include "content/pref_ranges.h"
 #include "platform/charconv.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 
 namespace sim {
@@ -446,7 +447,7 @@ bool ParseScript(const std::string& text, std::vector<Command>& out, std::string
       long long n = 0;
       // A frame is at most a third of a second, as the engine takes it.
       if (w.size() != 4 || !ParseDouble(w[2], c.frameSeconds) || c.frameSeconds <= 0 ||
-          c.frameSeconds > 1.0 / 3.0 || !ParseInt(w[3], 1, 1000000000, n))
+          c.frameSeconds > eng::Engine::kLongestFrame || !ParseInt(w[3], 1, 1000000000, n))
         return fail("frames takes a length from 0 to 1/3 seconds and a count from 1");
       c.kind = CommandKind::Frames;
       c.frameCount = n;

@@ -143,7 +143,7 @@ void Engine::LoadSceneNow(int index) { impl_->DoSceneLoad(index); }
 
 void Engine::Frame(float realSeconds) {
   Impl& m = *impl_;
-  realSeconds = std::clamp(realSeconds, 0.0f, 1.0f / 3.0f);
+  realSeconds = std::clamp(realSeconds, 0.0f, kLongestFrame);
   ++m.frameCount;
   m.unscaledDelta = realSeconds;
   m.delta = realSeconds * m.timeScale;

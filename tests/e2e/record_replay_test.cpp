@@ -13,6 +13,7 @@
 #include "app/sim/screen_buttons.h"
 #include "app/sim/session.h"
 #include "engine/prefs/memory_prefs.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "tests/support/game_scope.h"
 
@@ -131,6 +132,29 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameReport) {
   for (int a = 0; a < 3; ++a)
     EXPECT_NEAR(replayed.playerPosition[a], original.playerPosition[a], 0.05f) << a;
   fs::remove_all(dir);
+}
+
+// A hitch in the game (a frame of 0.6 s on a loaded machine) is stepped as the longest frame the
+// engine takes, and recorded as that: the recording still replays.
+TEST(RecordReplay, AHitchIsRecordedAsTheFrameTheEngineStepped) {
+  char tmpl[] = "/tmp/goldshaft-record-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path file = fs::path(tmpl) / "hitch.script";
+  eng::MemoryPrefs store;
+  gstest::GameScope scope(store);
+  sim::Recorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.Open(file.string(), &error)) << error;
+  recorder.Start(7, 540, 960, {});
+  recorder.BeforeFrame(0.0, 0.016f);
+  recorder.BeforeFrame(0.016, 0.6f);
+  recorder.BeforeFrame(0.016 + eng::Engine::kLongestFrame, 0.016f);
+  ASSERT_TRUE(recorder.Finish());
+  std::vector<double> lengths;
+  for (const sim::Command& c : Parse(Slurp(file)))
+    if (c.kind == sim::CommandKind::Frames) lengths.push_back(c.frameSeconds);
+  EXPECT_EQ(lengths, (std::vector<double>{0.016f, eng::Engine::kLongestFrame, 0.016f}));
+  fs::remove_all(tmpl);
 }
 
 }  // namespace
