@@ -13,6 +13,7 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "toolkit/stay_on_screen.h"
 #include "upgrades/coin_effect.h"
 
 using namespace eng;
@@ -213,7 +214,10 @@ GameObject& HintMarker(Transform* parent, const char* name, const Vec3& at, cons
   sprite.color = pal::gold;
   sprite.size = Vec2(0.8f);
   sprite.billboard = true;
-  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.65f, 0), 0.36f, pal::white, true);
+  // The arrow points at the spot; its caption keeps clear of the screen's edges.
+  look::Label(&arrow.transform(), "Caption", caption, Vec3(0, 0.65f, 0), 0.36f, pal::white, true)
+      .gameObject()
+      .AddComponent<StayOnScreen>();
   static const auto bob = [] {
     auto clip = std::make_shared<AnimationClip>("Bob", 1.0f, true);
     clip->AddCurve("Arrow", CurveProperty::LocalPosition,

@@ -21,6 +21,7 @@
 #include "toolkit/culling.h"
 #include "toolkit/dont_destroy.h"
 #include "toolkit/screen_anchor.h"
+#include "toolkit/stay_on_screen.h"
 #include "toolkit/time_manager.h"
 #include "ui/loader_service.h"
 #include "ui/modal_layers.h"
@@ -44,6 +45,7 @@ void ResetGameStatics() {
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
   ScreenAnchor::ForgetBottomBar();
+  StayOnScreen::ForgetAll();
   ForgetViewBand();
   Controller::self.reset();
   SoundManager::Instance.reset();

@@ -9,6 +9,7 @@
 #include "mine/player_view.h"
 #include "platform/input.h"
 #include "platform/tween.h"
+#include "toolkit/stay_on_screen.h"
 #include "upgrades/upgrade_controller.h"
 #include "upgrades/upgrade_screen.h"
 
@@ -24,6 +25,12 @@ void CameraController::Update() {
 }
 
 void CameraController::LateUpdate() {
+  Follow();
+  // Hint captions near the screen's edges are moved in once the camera has moved.
+  StayOnScreen::AfterCameraMoved();
+}
+
+void CameraController::Follow() {
   if (Input::GetKeyDown('k'))
     UpdateFieldView(fieldOfView == normalFieldView ? actionFieldView : normalFieldView, 0.0f);
   if (isShowingLiftDemonstration) return;

@@ -55,6 +55,8 @@ class CameraController : public eng::Component {
   eng::Routine ShowLiftUpgradeDemonstration();
 
  private:
+  // Moves the follow node after the miner, keeping the location's span in sight.
+  void Follow();
   eng::Routine FieldViewRoutine(float fv, float wait);
   // The follow node's x after keeping the location's span and the miner in sight.
   float KeepInView(float x, const eng::Vec3& miner, bool top);

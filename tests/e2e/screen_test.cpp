@@ -108,7 +108,8 @@ std::optional<Rect> Projected(const std::vector<Vec3>& world) {
 struct Label {
   std::string what;
   Rect r;
-  bool hint;  // a hint's arrow or caption
+  bool hint;   // a hint's arrow or caption
+  bool whole;  // kept whole on the screen: a hint's caption
 };
 
 // The world's labels as they show on the screen now: the 3-D texts (signs, hints and their arrows,
@@ -119,8 +120,8 @@ std::vector<Label> WorldLabels() {
   const Camera* cam = Camera::main();
   const Rect screen(0, 0, static_cast<float>(Screen::width()),
                     static_cast<float>(Screen::height()));
-  auto add = [&](std::string what, std::optional<Rect> r, bool hint = false) {
-    if (r && Overlap(*r, screen)) out.push_back({std::move(what), *r, hint});
+  auto add = [&](std::string what, std::optional<Rect> r, bool hint = false, bool whole = false) {
+    if (r && Overlap(*r, screen)) out.push_back({std::move(what), *r, hint, whole});
   };
   auto isHint = [](const Component& c) {
     const Transform* up = c.transform().parent();
@@ -154,7 +155,7 @@ std::vector<Label> WorldLabels() {
     std::vector<Vec3> corners;
     for (float x : {lo.x, lo.x + w})
       for (float y : {lo.y, lo.y + h}) corners.push_back(tt.position() + right * x + up * y);
-    add("'" + t->text + "'", Projected(corners), isHint(*t));
+    add("'" + t->text + "'", Projected(corners), isHint(*t), isHint(*t));
   }
   for (Canvas* c : All<Canvas>()) {
     if (c->renderMode != RenderMode::WorldSpace) continue;
@@ -301,6 +302,11 @@ TEST_P(ScreenFit, ThePlayScreensButtonsLeaveTheWorldsLabelsClear) {
     const std::vector<Label> labels = WorldLabels();
     for (const Label& label : labels) {
       ++checks;
+      // A hint's caption near the screen's side shows whole, moved in from the edge.
+      EXPECT_TRUE(!label.whole || (label.r.xMin() >= -1.0f &&
+                                   label.r.xMax() <= static_cast<float>(Screen::width()) + 1.0f))
+          << "at " << session->seconds() << " s " << where << ": " << label.what
+          << " is cut by the screen's side";
       for (const auto& [name, cover] : covers)
         EXPECT_FALSE(Overlap(label.r, cover)) << "at " << session->seconds() << " s " << where
                                               << ": the " << name << " covers " << label.what;
