@@ -122,6 +122,7 @@ LiftView& BuildLift(GameObject& root, float startY, GameObject& ropeTop) {
   img.fillAmount = 0.0f;
   RectTransform& label = look::Rect("Text", &bg.transform(), Vec2(0, 0), Vec2(240, 60));
   gauge.image = &img;
+  gauge.bar = &bg.gameObject();
   gauge.text = &look::Caption(label, "0/0", 40, pal::white);
   root.AddComponent<LiftSound>().lift = &lift;
   return lift;

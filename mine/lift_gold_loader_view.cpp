@@ -6,12 +6,19 @@
 #include "mine/lift_view.h"
 #include "mine/mine_locator.h"
 #include "platform/ui.h"
+#include "ui/ui_controller.h"
 
 using namespace eng;
 
 void LiftGoldLoaderView::LateUpdate() {
   LiftView* lift = mine::Lift();
   if (!lift) return;
+  if (bar) {
+    Controller* c = mine::Locator();
+    const UIController* ui = c ? c->uiController.get() : nullptr;
+    const bool show = !(ui && ui->menu && ui->menu->activeInHierarchy());
+    if (bar->activeSelf() != show) bar->SetActive(show);
+  }
   if (lift->liftParticlePoint)
     transform().SetPosition(lift->liftParticlePoint->transform().position() + offset);
   if (image)

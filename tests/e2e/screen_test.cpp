@@ -75,11 +75,10 @@ std::vector<std::pair<std::string, Rect>> Covers() {
   if (GameObject* banner = Engine::Get().scene().Find("Banner");
       banner && banner->activeInHierarchy())
     out.emplace_back("the banner", ScreenRectOf(*banner->GetComponent<RectTransform>()));
-  if (GameObject* menu = Engine::Get().scene().Find("Menu"); menu && menu->activeInHierarchy())
-    for (Button* b : menu->GetComponentsInChildren<Button>())
-      out.emplace_back(b->gameObject().name(), ScreenRectOf(*b->GetComponent<RectTransform>()));
-  if (GameObject* play = Engine::Get().scene().Find("GamePlay"); play && play->activeInHierarchy())
-    for (Button* b : play->GetComponentsInChildren<Button>()) {
+  for (const char* screen : {"Menu", "GamePlay"}) {
+    GameObject* shown = Engine::Get().scene().Find(screen);
+    if (!shown || !shown->activeInHierarchy()) continue;
+    for (Button* b : shown->GetComponentsInChildren<Button>()) {
       const std::string name = b->gameObject().name() + " button";
       out.emplace_back(name, ScreenRectOf(*b->GetComponent<RectTransform>()));
       for (Text* t : b->gameObject().GetComponentsInChildren<Text>()) {
@@ -90,6 +89,7 @@ std::vector<std::pair<std::string, Rect>> Covers() {
         out.emplace_back(name, Rect(box.center().x - 0.5f * w, box.yMin(), w, box.height));
       }
     }
+  }
   return out;
 }
 
@@ -218,6 +218,11 @@ TEST_P(ScreenFit, NothingAPlayerNeedsIsCut) {
   GameObject* banner = Engine::Get().scene().Find("Banner");
   EXPECT_TRUE(banner && banner->activeInHierarchy()) << "the menu shows no banner";
   ExpectBoardsWhole("menu");
+  // The menu's buttons sit over the mine: none of them over a label of the world.
+  const auto covers = Covers();
+  for (const Label& label : WorldLabels())
+    for (const auto& [name, cover] : covers)
+      EXPECT_FALSE(Overlap(label.r, cover)) << "menu: the " << name << " covers " << label.what;
   ASSERT_TRUE(TapButton("PLAY")) << "the menu shows no PLAY";  // from the menu, as a player does
   // A long balance: its number must still keep clear of the coin.
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 113456);
