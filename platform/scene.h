@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -134,6 +135,8 @@ uint32_t ComponentClassId() {
 
 template <class T>
 T* ComponentAs(Component* c);
+template <class T>
+bool ComponentIsExactly(const Component& c);
 
 class Component : public Object {
  public:
@@ -185,6 +188,8 @@ class Component : public Object {
   friend void detail::ComponentAdded(Component&);
   template <class T>
   friend T* ComponentAs(Component* c);
+  template <class T>
+  friend bool ComponentIsExactly(const Component& c);
   GameObject* object_ = nullptr;
   std::vector<std::shared_ptr<detail::RoutineCtl>> routines_;
   int32_t listIndex_[3] = {-1, -1, -1};
@@ -324,6 +329,12 @@ T* ComponentAs(Component* c) {
     known[id] = t ? 1 : -1;
   }
   return t;
+}
+
+// typeid(c) == typeid(T), without comparing the classes' names.
+template <class T>
+bool ComponentIsExactly(const Component& c) {
+  return c.classId_ != 0 ? c.classId_ == detail::ComponentClassId<T>() : typeid(c) == typeid(T);
 }
 
 // Inline: every hook reaches its transform, many times a frame.
