@@ -292,7 +292,8 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   auto shaftMesh = Primitives::Shared("Shaft" + v, [variant] { return ShaftMesh(variant); });
   auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
-  root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
+  ShaftRigCulling& rig = root.AddComponent<ShaftRigCulling>();
+  rig.caveHeight = L::kCaveHeight;
   // Before the shaft's first mesh, so that every mesh and label of the shaft joins it.
   CullingGroup& culling = root.AddComponent<CullingGroup>();
   look::Draw(root, shaftMesh, nullptr);
@@ -377,28 +378,30 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   newShaft.gameObject().SetActive(false);
 
   FitCullingGroup(culling);
-  return WireShaft(root, {.rock = rock,
-                          .digFrom = digFrom,
-                          .digTo = digTo,
-                          .ladder = ladder,
-                          .climbStart = climbStart,
-                          .climbEnd = climbEnd,
-                          .box = box,
-                          .boxTotal = boxTotal,
-                          .boxGold = boxGold,
-                          .liftStop = liftStop,
-                          .workerSpawn = workerSpawn,
-                          .topLadder = top,
-                          .bottomSoil = soil,
-                          .workerLevel = workerLevel,
-                          .levelUpBadge = badge.gameObject(),
-                          .upgradeButton = panel.gameObject(),
-                          .newShaftButton = newShaft.gameObject(),
-                          .newShaftActive = active,
-                          .newShaftInactive = inactive,
-                          .newShaftNotification = note.gameObject(),
-                          .newShaftPrice1 = *price1,
-                          .newShaftPrice2 = *price2});
+  ShaftView& view = WireShaft(root, {.rock = rock,
+                                     .digFrom = digFrom,
+                                     .digTo = digTo,
+                                     .ladder = ladder,
+                                     .climbStart = climbStart,
+                                     .climbEnd = climbEnd,
+                                     .box = box,
+                                     .boxTotal = boxTotal,
+                                     .boxGold = boxGold,
+                                     .liftStop = liftStop,
+                                     .workerSpawn = workerSpawn,
+                                     .topLadder = top,
+                                     .bottomSoil = soil,
+                                     .workerLevel = workerLevel,
+                                     .levelUpBadge = badge.gameObject(),
+                                     .upgradeButton = panel.gameObject(),
+                                     .newShaftButton = newShaft.gameObject(),
+                                     .newShaftActive = active,
+                                     .newShaftInactive = inactive,
+                                     .newShaftNotification = note.gameObject(),
+                                     .newShaftPrice1 = *price1,
+                                     .newShaftPrice2 = *price2});
+  rig.FindGlints();
+  return view;
 }
 
 }  // namespace content
