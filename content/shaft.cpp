@@ -378,30 +378,29 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   newShaft.gameObject().SetActive(false);
 
   FitCullingGroup(culling);
-  ShaftView& view = WireShaft(root, {.rock = rock,
-                                     .digFrom = digFrom,
-                                     .digTo = digTo,
-                                     .ladder = ladder,
-                                     .climbStart = climbStart,
-                                     .climbEnd = climbEnd,
-                                     .box = box,
-                                     .boxTotal = boxTotal,
-                                     .boxGold = boxGold,
-                                     .liftStop = liftStop,
-                                     .workerSpawn = workerSpawn,
-                                     .topLadder = top,
-                                     .bottomSoil = soil,
-                                     .workerLevel = workerLevel,
-                                     .levelUpBadge = badge.gameObject(),
-                                     .upgradeButton = panel.gameObject(),
-                                     .newShaftButton = newShaft.gameObject(),
-                                     .newShaftActive = active,
-                                     .newShaftInactive = inactive,
-                                     .newShaftNotification = note.gameObject(),
-                                     .newShaftPrice1 = *price1,
-                                     .newShaftPrice2 = *price2});
-  rig.FindGlints();
-  return view;
+  rig.FindGlints();  // every glint of the shaft is built by now
+  return WireShaft(root, {.rock = rock,
+                          .digFrom = digFrom,
+                          .digTo = digTo,
+                          .ladder = ladder,
+                          .climbStart = climbStart,
+                          .climbEnd = climbEnd,
+                          .box = box,
+                          .boxTotal = boxTotal,
+                          .boxGold = boxGold,
+                          .liftStop = liftStop,
+                          .workerSpawn = workerSpawn,
+                          .topLadder = top,
+                          .bottomSoil = soil,
+                          .workerLevel = workerLevel,
+                          .levelUpBadge = badge.gameObject(),
+                          .upgradeButton = panel.gameObject(),
+                          .newShaftButton = newShaft.gameObject(),
+                          .newShaftActive = active,
+                          .newShaftInactive = inactive,
+                          .newShaftNotification = note.gameObject(),
+                          .newShaftPrice1 = *price1,
+                          .newShaftPrice2 = *price2});
 }
 
 }  // namespace content
