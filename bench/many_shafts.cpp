@@ -4,6 +4,10 @@
 // which is reported.
 //
 //   bench_many_shafts --benchmark_counters_tabular=true
+//
+// Built with -DGS_CALLGRIND_FIRST_FRAME (valgrind's headers installed), the first frame of each
+// start is the only part callgrind counts under --instr-atstart=no: its instructions, unlike its
+// time, hold on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +18,10 @@
 #include "engine/prefs/memory_prefs.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+
+#ifdef GS_CALLGRIND_FIRST_FRAME
+#include <valgrind/callgrind.h>
+#endif
 
 namespace {
 
@@ -32,7 +40,13 @@ void BM_DeepMineStart(benchmark::State& state) {
     loadMs = std::min(loadMs, (sim::ThreadCpuSeconds() - t0) * 1000.0);
     for (int frame = 0; frame < 180; ++frame) {
       const double f0 = sim::ThreadCpuSeconds();
+#ifdef GS_CALLGRIND_FIRST_FRAME
+      if (frame == 0) CALLGRIND_START_INSTRUMENTATION;
+#endif
       s.Step();
+#ifdef GS_CALLGRIND_FIRST_FRAME
+      if (frame == 0) CALLGRIND_STOP_INSTRUMENTATION;
+#endif
       worstMs = std::max(worstMs, (sim::ThreadCpuSeconds() - f0) * 1000.0);
     }
   }

@@ -292,7 +292,8 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   auto shaftMesh = Primitives::Shared("Shaft" + v, [variant] { return ShaftMesh(variant); });
   auto rockMesh = Primitives::Shared("ShaftRock" + v, [variant] { return RockMesh(variant); });
   Transform* t = &root.transform();
-  root.AddComponent<ShaftRigCulling>().caveHeight = L::kCaveHeight;
+  ShaftRigCulling& rig = root.AddComponent<ShaftRigCulling>();
+  rig.caveHeight = L::kCaveHeight;
   // Before the shaft's first mesh, so that every mesh and label of the shaft joins it.
   CullingGroup& culling = root.AddComponent<CullingGroup>();
   look::Draw(root, shaftMesh, nullptr);
@@ -377,6 +378,7 @@ ShaftView& BuildShaft(GameObject& root, int variant) {
   newShaft.gameObject().SetActive(false);
 
   FitCullingGroup(culling);
+  rig.FindGlints();  // every glint of the shaft is built by now
   return WireShaft(root, {.rock = rock,
                           .digFrom = digFrom,
                           .digTo = digTo,

@@ -10,14 +10,17 @@
 
 using namespace eng;
 
+void ShaftRigCulling::FindGlints() {
+  started_ = true;
+  glints_.clear();
+  for (Glint* g : gameObject().GetComponentsInChildren<Glint>(true)) glints_.emplace_back(g);
+}
+
 void ShaftRigCulling::LateUpdate() {
   if (!shaft_) shaft_ = GetComponent<ShaftView>();
   ShaftView* shaft = shaft_.get();
   if (!shaft) return;
-  if (!started_) {
-    started_ = true;
-    for (Glint* g : gameObject().GetComponentsInChildren<Glint>(true)) glints_.emplace_back(g);
-  }
+  if (!started_) FindGlints();
   // Only the cave's height decides whether it shows: the camera looks along the floors.
   const float mid = transform().position().y + 0.5f * caveHeight;
   const bool posed = NearViewHeight(mid, 0.25f + 0.5f * caveHeight / 10.0f);

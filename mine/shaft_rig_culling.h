@@ -21,6 +21,9 @@ class ShaftRigCulling : public eng::Component {
 
   void LateUpdate() override;
   bool shown() const { return posed_; }
+  // Gathers the rock's glints; the shaft's builder calls it while the objects are fresh from
+  // building, else the first LateUpdate does, in a frame that has the whole mine to start.
+  void FindGlints();
 
  private:
   eng::Ref<ShaftView> shaft_;

@@ -21,8 +21,16 @@ void ShaftView::Start() { StartRoutine(StartUp()); }
 
 void ShaftView::OnDisable() { purchase_.Disconnect(); }
 
+const std::string& ShaftView::AbilityKey() const {
+  if (abilityKeyIndex_ != index) {
+    abilityKey_ = Keys::WorkerAbility(index);
+    abilityKeyIndex_ = index;
+  }
+  return abilityKey_;
+}
+
 int ShaftView::LevelIndex() const {
-  const int stored = Prefs::GetInt(Keys::WorkerAbility(index));
+  const int stored = Prefs::GetInt(AbilityKey());
   const UpgradeController* up = mine::Upgrades();
   return up ? up->WorkerLevelIndex(stored) : std::max(stored, 0);
 }
@@ -51,16 +59,18 @@ Routine ShaftView::StartUp() {
 void ShaftView::OnPurchaseComplete(const std::string&, bool) { CheckToEnableLevelUpNotification(); }
 
 void ShaftView::CheckToEnableLevelUpNotification() {
-  mine::SetShown(levelUpNotification, false);
-  Keys::GetIntCreating(Keys::WorkerAbility(index));
-  const int level = LevelIndex();
+  // Every shaft checks on every purchase: the badge is switched once, to where it ends, and the
+  // level read once.
+  const int stored = Keys::GetIntCreating(AbilityKey());
   UpgradeController* up = mine::Upgrades();
-  if (!up) return;
-  const auto& table = up->workerAbilityInfos;
-  if (static_cast<size_t>(level) + 1 < table.size()) {
-    const int price = table[static_cast<size_t>(level) + 1].price;
-    mine::SetShown(levelUpNotification, StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= price);
+  bool shown = false;
+  if (up) {
+    const size_t level = static_cast<size_t>(up->WorkerLevelIndex(stored));
+    const auto& table = up->workerAbilityInfos;
+    if (level + 1 < table.size())
+      shown = StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= table[level + 1].price;
   }
+  mine::SetShown(levelUpNotification, shown);
 }
 
 void ShaftView::UpgradeWorker() {

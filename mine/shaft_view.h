@@ -3,6 +3,7 @@
 // the level-up badge.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "mine/worker_ability_info_view.h"
@@ -50,6 +51,10 @@ class ShaftView : public eng::Component {
   // The label shows the level in use: the stored one clamped into the ability table, plus 1.
   void ShowLevel();
   int LevelIndex() const;
+  // Its WorkerAbility key, made once.
+  const std::string& AbilityKey() const;
 
   eng::Connection purchase_;
+  mutable std::string abilityKey_;
+  mutable int abilityKeyIndex_ = -1;
 };

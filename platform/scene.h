@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -123,7 +124,19 @@ enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 template <class T>
 constexpr uint8_t HookMask();
 void ComponentAdded(Component& c);
+// A small number for each class of component added, 1 and up, given out on first use.
+uint32_t NewComponentClassId();
+template <class T>
+uint32_t ComponentClassId() {
+  static const uint32_t id = NewComponentClassId();
+  return id;
+}
 }  // namespace detail
+
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+bool ComponentIsExactly(const Component& c);
 
 class Component : public Object {
  public:
@@ -173,9 +186,14 @@ class Component : public Object {
   friend class Scene;
   friend struct SceneAccess;
   friend void detail::ComponentAdded(Component&);
+  template <class T>
+  friend T* ComponentAs(Component* c);
+  template <class T>
+  friend bool ComponentIsExactly(const Component& c);
   GameObject* object_ = nullptr;
   std::vector<std::shared_ptr<detail::RoutineCtl>> routines_;
   int32_t listIndex_[3] = {-1, -1, -1};
+  uint32_t classId_ = 0;  // of the class it was made as; 0: not known
   uint8_t hooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -212,6 +230,7 @@ class GameObject final : public Object {
     T& ref = *c;
     c->object_ = this;
     c->hooks_ = detail::HookMask<T>();
+    c->classId_ = detail::ComponentClassId<T>();
     components_.push_back(std::move(c));
     detail::ComponentAdded(ref);
     return ref;
@@ -221,7 +240,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -229,7 +248,7 @@ class GameObject final : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
   }
   // Depth first, this object first. Inactive objects are skipped unless includeInactive.
@@ -291,6 +310,32 @@ class GameObject final : public Object {
   bool persistent_ = false;  // survives scene loads
   bool pendingBuild_ = false;
 };
+
+// dynamic_cast<T*>(c), with the answer for each class of component learnt at its first cast: a
+// lookup by type passes over an object's other components without walking their class trees.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::vector<int8_t> known;  // by class id: 1 a T, -1 not one, 0 not asked yet
+  const uint32_t id = c->classId_;
+  const int8_t k = id < known.size() ? known[id] : 0;
+  if (k < 0) return nullptr;
+  if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
+    if (k > 0) return static_cast<T*>(c);
+  }
+  T* t = dynamic_cast<T*>(c);
+  if (id != 0) {
+    if (id >= known.size()) known.resize(id + 1, 0);
+    known[id] = t ? 1 : -1;
+  }
+  return t;
+}
+
+// typeid(c) == typeid(T), without comparing the classes' names.
+template <class T>
+bool ComponentIsExactly(const Component& c) {
+  return c.classId_ != 0 ? c.classId_ == detail::ComponentClassId<T>() : typeid(c) == typeid(T);
+}
 
 // Inline: every hook reaches its transform, many times a frame.
 inline Transform& Component::transform() const { return object_->transform(); }

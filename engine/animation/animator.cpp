@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "engine/animation/clip_playback.h"
@@ -160,14 +159,17 @@ int AnimatorController::FindState(int32_t h) const {
 }
 
 std::string AnimatorController::Validate() const {
-  std::ostringstream why;
+  // Plain appends: a crowd of animators checks its shared controller once each, and a stream
+  // costs more to set up than the whole check.
+  std::string why;
   auto check = [&](const AnimatorTransition& t, const std::string& from) {
     if (t.destination < 0 || t.destination >= static_cast<int>(states_.size()))
-      why << from << ": no state " << t.destination << "; ";
+      why += from + ": no state " + std::to_string(t.destination) + "; ";
     for (const AnimatorCondition& c : t.conditions) {
       int p = FindParameter(c.parameter);
       if (p < 0) {
-        why << from << ": condition on unknown parameter (hash " << c.parameter << "); ";
+        why +=
+            from + ": condition on unknown parameter (hash " + std::to_string(c.parameter) + "); ";
         continue;
       }
       const auto type = parameters_[static_cast<size_t>(p)].type;
@@ -176,14 +178,15 @@ std::string AnimatorController::Validate() const {
       const bool test =
           c.mode == AnimatorCondition::Mode::If || c.mode == AnimatorCondition::Mode::IfNot;
       if (flag != test)
-        why << from << ": condition does not fit \"" << parameters_[p].name << "\"; ";
+        why += from + ": condition does not fit \"" + parameters_[static_cast<size_t>(p)].name +
+               "\"; ";
     }
   };
   for (const AnimatorState& s : states_)
     for (const AnimatorTransition& t : s.transitions) check(t, s.name);
   for (const AnimatorTransition& t : anyState_) check(t, "any state");
-  if (states_.empty()) why << "no states; ";
-  return why.str();
+  if (states_.empty()) why += "no states; ";
+  return why;
 }
 
 // ---- Animator -------------------------------------------------------------------------------

@@ -188,9 +188,9 @@ struct DrawSetAccess {
     for (const Transform* t = &c.transform(); t; t = t->parent())
       for (const auto& comp : t->gameObject().components()) {
         const CullingGroup* g = nullptr;
-        if (typeid(*comp) == typeid(CullingGroup))
+        if (ComponentIsExactly<CullingGroup>(*comp))
           g = static_cast<const CullingGroup*>(comp.get());
-        else if (typeid(*comp) == typeid(CullingMember))
+        else if (ComponentIsExactly<CullingMember>(*comp))
           g = static_cast<const CullingMember&>(*comp).group.get();
         if (g && g->registry_ >= 0) return *g->members_;
       }

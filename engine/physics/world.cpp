@@ -156,7 +156,7 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c,
                                         std::unordered_map<const Transform*, Rigidbody*>* memo) {
   auto on = [](const Transform& t) -> Rigidbody* {
     for (auto& comp : t.gameObject().components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      auto* rb = ComponentAs<Rigidbody>(comp.get());
       if (rb && rb->isActiveAndEnabled()) return rb;
     }
     return nullptr;

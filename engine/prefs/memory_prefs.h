@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/prefs.h"
@@ -22,8 +23,17 @@ class MemoryPrefs final : public PrefStore {
   bool HasKey(std::string_view key) override;
 
  private:
+  // Keys hashed as views, so a lookup by std::string_view makes no string.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+
   std::mutex mutex_;
-  std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;
+  std::unordered_map<std::string, std::variant<int32_t, std::string>, KeyHash, std::equal_to<>>
+      values_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Transforms, scene objects, components and their lifecycle.
 #include <algorithm>
+#include <atomic>
 
 #include "engine/runtime/internal.h"
 
@@ -366,6 +367,11 @@ void DetachRoutine(detail::RoutineCtl& ctl) {
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
+
+uint32_t detail::NewComponentClassId() {
+  static std::atomic<uint32_t> last{0};
+  return ++last;
+}
 
 void detail::ComponentAdded(Component& c) {
   GameObject& o = *c.object_;

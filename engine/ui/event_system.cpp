@@ -14,7 +14,7 @@ EventSystem* g_current = nullptr;
 template <class H>
 bool HasHandler(GameObject& go) {
   for (const auto& c : go.components())
-    if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    if (c->isActiveAndEnabled() && ComponentAs<H>(c.get())) return true;
   return false;
 }
 
@@ -35,7 +35,7 @@ bool Execute(GameObject* go, F call) {
   size_t n = 0;
   for (const auto& c : go->components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<H*>(c.get())) {
+    if (auto* h = ComponentAs<H>(c.get())) {
       if (n < 8)
         fixed[n++] = h;
       else

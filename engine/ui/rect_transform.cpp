@@ -72,16 +72,16 @@ RectTransform::Parts& UIAccess::PartsOf(const RectTransform& rt) {
     Component* comp = c.get();
     if (comp == &rt) continue;
     // Only UI components matter; others (game behaviours) are skipped quickly.
-    auto* ui = dynamic_cast<UIBehaviour*>(comp);
+    auto* ui = ComponentAs<UIBehaviour>(comp);
     if (!ui) continue;
-    if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(ui);
-    if (!p.layoutGroup) p.layoutGroup = dynamic_cast<LayoutGroup*>(ui);
-    if (!p.fitter) p.fitter = dynamic_cast<ContentSizeFitter*>(ui);
-    if (!p.canvasGroup) p.canvasGroup = dynamic_cast<CanvasGroup*>(ui);
-    if (!p.mask) p.mask = dynamic_cast<RectMask2D*>(ui);
-    if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(ui);
-    if (!p.layoutElement) p.layoutElement = dynamic_cast<LayoutElement*>(ui);
-    if (auto* e = dynamic_cast<ILayoutElement*>(ui)) p.elements.push_back({e, ui});
+    if (!p.graphic) p.graphic = ComponentAs<Graphic>(comp);
+    if (!p.layoutGroup) p.layoutGroup = ComponentAs<LayoutGroup>(comp);
+    if (!p.fitter) p.fitter = ComponentAs<ContentSizeFitter>(comp);
+    if (!p.canvasGroup) p.canvasGroup = ComponentAs<CanvasGroup>(comp);
+    if (!p.mask) p.mask = ComponentAs<RectMask2D>(comp);
+    if (!p.canvas) p.canvas = ComponentAs<Canvas>(comp);
+    if (!p.layoutElement) p.layoutElement = ComponentAs<LayoutElement>(comp);
+    if (auto* e = ComponentAs<ILayoutElement>(comp)) p.elements.push_back({e, ui});
   }
   return p;
 }

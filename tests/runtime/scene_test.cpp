@@ -23,6 +23,18 @@ struct Counter : Component {
   void OnDestroy() override { ++destroys; }
 };
 
+// A family of classes for lookups by type: derived, unrelated, and an interface beside Component,
+// one of them with Component not first among its bases.
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+struct Iface {
+  virtual ~Iface() = default;
+  int mark = 7;
+};
+struct Both : Component, Iface {};
+struct Shifted : Iface, Base {};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { SetLogToStderr(false); }
@@ -83,6 +95,45 @@ TEST_F(SceneTest, FindingComponents) {
   EXPECT_EQ(root.GetComponentInChildren<Counter>(true), &c);
   EXPECT_EQ(root.GetComponentsInChildren<Counter>(true).size(), 1u);
   EXPECT_EQ(c.GetComponentInParent<Counter>(), nullptr);  // its object is inactive
+}
+
+// Lookups learn once per class whether it is the type asked for; asked again and across objects
+// holding other mixes of the family, each must still find exactly what a dynamic_cast finds.
+TEST_F(SceneTest, FindingComponentsByTypeAcrossAClassFamily) {
+  GameObject& a = CreateObject("a");
+  Other& other = a.AddComponent<Other>();
+  Derived& derived = a.AddComponent<Derived>();
+  Base& base = a.AddComponent<Base>();
+  Both& both = a.AddComponent<Both>();
+  GameObject& b = CreateObject("b");
+  Base& onlyBase = b.AddComponent<Base>();
+  Shifted& shifted = b.AddComponent<Shifted>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a.GetComponent<Base>(), &derived);
+    EXPECT_EQ(a.GetComponent<Derived>(), &derived);
+    EXPECT_EQ(a.GetComponent<Other>(), &other);
+    EXPECT_EQ(a.GetComponent<Iface>(), static_cast<Iface*>(&both));
+    std::vector<Base*> bases;
+    a.GetComponents(bases);
+    EXPECT_EQ(bases, (std::vector<Base*>{&derived, &base}));
+    EXPECT_EQ(b.GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Other>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Base>(), &onlyBase);
+    std::vector<Base*> bBases;
+    b.GetComponents(bBases);
+    ASSERT_EQ(bBases.size(), 2u);
+    EXPECT_EQ(bBases[1], static_cast<Base*>(&shifted));
+    std::vector<Iface*> ifaces;
+    b.GetComponents(ifaces);
+    ASSERT_EQ(ifaces.size(), 1u);
+    EXPECT_EQ(ifaces[0]->mark, 7);
+    EXPECT_EQ(ifaces[0], static_cast<Iface*>(&shifted));
+  }
+  EXPECT_TRUE(ComponentIsExactly<Base>(base));
+  EXPECT_FALSE(ComponentIsExactly<Base>(derived));
+  EXPECT_FALSE(ComponentIsExactly<Derived>(base));
+  EXPECT_TRUE(ComponentIsExactly<Shifted>(shifted));
 }
 
 TEST_F(SceneTest, RefReadsEmptyAfterSweepAndSlotReuse) {
