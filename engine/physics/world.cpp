@@ -250,12 +250,17 @@ void PhysicsWorld::Impl::ProcessPending() {
   pending = false;
   // Many small batches in the scene's own order leave a lopsided tree that ray casts walk deep
   // into; rebuild it top-down once they add up. A large batch joined spread out (see
-  // InsertionOrder) leaves it balanced, and does not count.
+  // InsertionOrder) leaves a tree shallow enough to insert into, yet its boxes overlap more than
+  // a split of the whole scene's: it is split top-down once, all but the smallest groups, which
+  // is quick (the full rebuild pairs leaves up below 128 a group, slowly).
+  constexpr int kTopDownBelow = 8;
   size_t now = static_cast<size_t>(world.getNumCollisionObjects());
-  if (!std::exchange(spreadBatches, false))
-    addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
+  const bool spread = std::exchange(spreadBatches, false);
+  if (!spread) addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
   objectsAtOptimize = now;
-  if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
+  if (spread) {
+    for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kTopDownBelow);
+  } else if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
     broadphase.optimize();
     addedSinceOptimize = 0;
   }
