@@ -11,8 +11,11 @@
 using namespace eng;
 
 void ShaftRigCulling::LateUpdate() {
-  if (!shaft_) shaft_ = GetComponent<ShaftView>();
   ShaftView* shaft = shaft_.get();
+  if (!shaft) {
+    shaft_ = GetComponent<ShaftView>();
+    shaft = shaft_.get();
+  }
   if (!shaft) return;
   if (!started_) {
     started_ = true;

@@ -58,7 +58,8 @@ void WorkerLaneView::SetShown(bool shown) {
 }
 
 void WorkerLaneView::Update() {
-  if (!model || (!shown_ && setOff_)) return;  // out of view only the setting off counts
+  if (!shown_ && setOff_) return;  // out of view only the setting off counts
+  if (!model) return;
   const WorkerPlayerView* w = worker_.get();
   // The lane is a world z; the body turns as it walks, so the figure's offset is set in world
   // terms and turned into the body's own.
