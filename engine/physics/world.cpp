@@ -251,15 +251,19 @@ void PhysicsWorld::Impl::ProcessPending() {
   // Many small batches in the scene's own order leave a lopsided tree that ray casts walk deep
   // into; rebuild it top-down once they add up. A large batch joined spread out (see
   // InsertionOrder) leaves a tree shallow enough to insert into, yet its boxes overlap more than
-  // a split of the whole scene's: it is split top-down once, all but the smallest groups, which
-  // is quick (the full rebuild pairs leaves up below 128 a group, slowly).
+  // a split of the whole scene's: up to a few thousand objects it is split top-down once, all
+  // but the smallest groups (about a thousand instructions an object; the full rebuild pairs
+  // leaves up below 128 a group, far more slowly). A larger world keeps the spread tree, which
+  // the steps then tidy bit by bit: its first frame is long enough already.
   constexpr int kTopDownBelow = 8;
+  constexpr size_t kTopDownMost = 2048;
   size_t now = static_cast<size_t>(world.getNumCollisionObjects());
   const bool spread = std::exchange(spreadBatches, false);
   if (!spread) addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
   objectsAtOptimize = now;
-  if (spread) {
+  if (spread && now <= kTopDownMost) {
     for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kTopDownBelow);
+    addedSinceOptimize = 0;
   } else if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
     broadphase.optimize();
     addedSinceOptimize = 0;
