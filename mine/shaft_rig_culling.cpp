@@ -17,8 +17,11 @@ void ShaftRigCulling::FindGlints() {
 }
 
 void ShaftRigCulling::LateUpdate() {
-  if (!shaft_) shaft_ = GetComponent<ShaftView>();
   ShaftView* shaft = shaft_.get();
+  if (!shaft) {
+    shaft_ = GetComponent<ShaftView>();
+    shaft = shaft_.get();
+  }
   if (!shaft) return;
   if (!started_) FindGlints();
   // Only the cave's height decides whether it shows: the camera looks along the floors.

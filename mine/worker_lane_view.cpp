@@ -25,6 +25,11 @@ int WorkerLaneView::Lane() const {
   return w->isMoving && bag && bag->currentValue > 0.0f ? kCarry : kReturn;
 }
 
+bool WorkerLaneView::Blocks(const WorkerLaneView* o, int lane, float x) const {
+  if (!o || o == this || !o->setOff_ || !o->model) return false;
+  return o->Lane() == lane && std::abs(o->transform().position().x - x) < clearance;
+}
+
 bool WorkerLaneView::ClearToSetOff(int lane) const {
   const WorkerPlayerView* w = worker_.get();
   const ShaftView* shaft = w && w->playerView ? w->playerView->currentShaft.get() : nullptr;
@@ -32,10 +37,14 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
   const float x = transform().position().x;
   // Only what the workers do decides, never where their figures happen to be drawn: the mine
   // plays the same whether anyone looks at it or not.
-  for (const Ref<WorkerPlayerView>& other : shaft->workerPlayerViews) {
-    const WorkerLaneView* o = other ? other->laneView.get() : nullptr;
-    if (!o || o == this || !o->setOff_ || !o->model) continue;
-    if (o->Lane() == lane && std::abs(o->transform().position().x - x) < clearance) return false;
+  const auto& crew = shaft->workerPlayerViews;
+  auto lanes = [](const Ref<WorkerPlayerView>& r) { return r ? r->laneView.get() : nullptr; };
+  // Any one worker in the way answers no: the one of the last check first.
+  if (blocker_ < crew.size() && Blocks(lanes(crew[blocker_]), lane, x)) return false;
+  for (size_t i = 0; i < crew.size(); ++i) {
+    if (!Blocks(lanes(crew[i]), lane, x)) continue;
+    blocker_ = i;
+    return false;
   }
   return true;
 }
@@ -49,7 +58,8 @@ void WorkerLaneView::SetShown(bool shown) {
 }
 
 void WorkerLaneView::Update() {
-  if (!model || (!shown_ && setOff_)) return;  // out of view only the setting off counts
+  if (!shown_ && setOff_) return;  // out of view only the setting off counts
+  if (!model) return;
   const WorkerPlayerView* w = worker_.get();
   // The lane is a world z; the body turns as it walks, so the figure's offset is set in world
   // terms and turned into the body's own.

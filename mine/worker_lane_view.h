@@ -41,6 +41,11 @@ class WorkerLaneView : public eng::Component {
   float offset_ = 0.0f;  // world z of the figure from the body
   bool setOff_ = false;  // a new worker waits unseen at the spawn point until its first walk
   bool shown_ = true;
+  // The crew member that kept this worker from setting off at the last check, by its place in
+  // the crew: a waiting worker asks every frame, and it is nearly always the same one in the way.
+  mutable size_t blocker_ = 0;
+  // Whether `o` stands on `lane` within the clearance of x.
+  bool Blocks(const WorkerLaneView* o, int lane, float x) const;
   // Puts the figure at its offset from the body.
   void Place();
 };

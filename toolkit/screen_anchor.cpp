@@ -46,16 +46,17 @@ Vec3 ScreenAnchor::KeepOnScreen(Vec3 p, float w, float h, float bottom) const {
 
 void ScreenAnchor::LateUpdate() {
   Camera* cam = Camera::main();
-  if (!cam || !anchor) return;
+  const GameObject* point = anchor.get();
+  if (!cam || !point) return;
   // Nothing to do while neither the camera nor the anchor has moved.
   const uint32_t camVersion = cam->transform().version();
-  const uint32_t anchorVersion = anchor->transform().version();
+  const uint32_t anchorVersion = point->transform().version();
   const float taken = Taken();
   if (camVersion == cameraSeen_ && anchorVersion == anchorSeen_ && cam == camera_.get() &&
       taken == takenSeen_)
     return;
   cameraSeen_ = camVersion, anchorSeen_ = anchorVersion, camera_ = cam, takenSeen_ = taken;
-  const Vec3 world = anchor->transform().position();
+  const Vec3 world = point->transform().position();
   if (!NearViewHeight(world.y, 0.5f)) {
     if (visible_ && content) content->SetActive(false);
     visible_ = false;

@@ -197,6 +197,9 @@ struct PhysicsWorld::Impl {
   // While a batch of colliders joins: the bodies found above the transforms seen so far.
   std::unordered_map<const Transform*, Rigidbody*>* batchBodies = nullptr;
   int64_t syncedFrame = -1;
+  // detail::TransformWrites() when every collider last caught up with its transform.
+  uint64_t followedWrites = 0;
+  bool collidersFollowed = false;
   uint64_t matrixVersion = 0;
   Vec3 gravity{0.0f};
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/physics/internal.h"
+#include "engine/runtime/internal.h"
 
 namespace eng {
 
@@ -249,12 +250,21 @@ void PhysicsWorld::Impl::ProcessPending() {
   pending = false;
   // Many small batches in the scene's own order leave a lopsided tree that ray casts walk deep
   // into; rebuild it top-down once they add up. A large batch joined spread out (see
-  // InsertionOrder) leaves it balanced, and does not count.
+  // InsertionOrder) leaves a tree shallow enough to insert into, yet its boxes overlap more than
+  // a split of the whole scene's: up to a few thousand objects it is split top-down once, all
+  // but the smallest groups (about a thousand instructions an object; the full rebuild pairs
+  // leaves up below 128 a group, far more slowly). A larger world keeps the spread tree, which
+  // the steps then tidy bit by bit: its first frame is long enough already.
+  constexpr int kTopDownBelow = 8;
+  constexpr size_t kTopDownMost = 2048;
   size_t now = static_cast<size_t>(world.getNumCollisionObjects());
-  if (!std::exchange(spreadBatches, false))
-    addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
+  const bool spread = std::exchange(spreadBatches, false);
+  if (!spread) addedSinceOptimize += now > objectsAtOptimize ? now - objectsAtOptimize : 0;
   objectsAtOptimize = now;
-  if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
+  if (spread && now <= kTopDownMost) {
+    for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kTopDownBelow);
+    addedSinceOptimize = 0;
+  } else if (addedSinceOptimize >= 64 && addedSinceOptimize * 4 >= now) {
     broadphase.optimize();
     addedSinceOptimize = 0;
   }
@@ -310,22 +320,28 @@ namespace {
 inline bool Differ(const Vec3& a, const Vec3& b) {
   return (a.x != b.x) | (a.y != b.y) | (a.z != b.z);
 }
+
+// Whether the collider's shape settings differ from what its Bullet shape was built from. Read
+// for every collider on a frame's first sync: kept inline and free of branches on the values.
+inline bool ShapeSettingsDiffer(const Collider& c, const ColliderRec& r) {
+  const bool center = Differ(c.center, r.center);
+  switch (r.shape.kind) {  // a collider's kind is its class: the one it was built with
+    case Collider::Shape::Box:
+      return center | Differ(static_cast<const BoxCollider&>(c).size, r.size);
+    case Collider::Shape::Sphere:
+      return center | (static_cast<const SphereCollider&>(c).radius != r.radius);
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return center | (cap.radius != r.radius) | (cap.height != r.height) |
+             (cap.direction != r.direction);
+    }
+  }
+  return center;
+}
 }  // namespace
 
 bool PhysicsWorld::Impl::ParamsChanged(const ColliderRec& r) const {
-  const Collider& c = *r.owner;
-  if (Differ(c.center, r.center)) return true;
-  switch (c.shape()) {
-    case Collider::Shape::Box:
-      return Differ(static_cast<const BoxCollider&>(c).size, r.size);
-    case Collider::Shape::Sphere:
-      return static_cast<const SphereCollider&>(c).radius != r.radius;
-    case Collider::Shape::Capsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return cap.radius != r.radius || cap.height != r.height || cap.direction != r.direction;
-    }
-  }
-  return false;
+  return ShapeSettingsDiffer(*r.owner, r);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
@@ -748,17 +764,22 @@ void PhysicsWorld::Impl::Sync(bool everything) {
   const bool settings = everything || GetSettings().autoSync || Time::frameCount() != syncedFrame;
   // A collider that turned into (or out of) a trigger joins again from scratch.
   std::vector<Collider*> rejoin;
+  // No transform anywhere has moved since the colliders were last followed: none of them has.
+  const bool stood = !settings && collidersFollowed && followedWrites == detail::TransformWrites();
   for (auto& r : colliders) {
+    if (stood) break;
     if (!settings) {
       if (r->owner->transform().version() != r->version) SyncCollider(*r);
     } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
     } else if (const Collider& c = *r->owner; c.gameObject().layer() != r->layer ||
                                               c.transform().version() != r->version ||
-                                              ParamsChanged(*r)) {
+                                              ShapeSettingsDiffer(c, *r)) {
       SyncCollider(*r);  // most of a mine's colliders stand still as they were: nothing to do
     }
   }
+  followedWrites = detail::TransformWrites();
+  collidersFollowed = true;
   for (Collider* c : rejoin) {
     RemoveCollider(*PhysicsAccess::Rec(*c));
     QueueCollider(*c);

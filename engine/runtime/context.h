@@ -55,18 +55,20 @@ StateSlots& CurrentStateSlots();
 
 }  // namespace detail
 
+namespace detail {
+// The lookup behind EngineState when its cache does not answer: kept out of line, so the cached
+// answer, asked hundreds of times a frame, costs a compare at the caller.
 template <class T>
-T& EngineState() {
-  using Cache = detail::StateCache<T>;
-  const uint64_t serial = detail::currentEngineSerial;
-  if (Cache::serial == serial && serial != 0) return *Cache::value;
-  detail::StateSlots& slots = detail::CurrentStateSlots();
-  const int id = detail::StateId<T>();
+[[gnu::noinline]] T& EngineStateLookup() {
+  using Cache = StateCache<T>;
+  const uint64_t serial = currentEngineSerial;
+  StateSlots& slots = CurrentStateSlots();
+  const int id = StateId<T>();
   T* value = nullptr;
   if (static_cast<size_t>(id) < slots.byId.size() && slots.byId[id]) {
-    value = &static_cast<detail::StateOf<T>*>(slots.byId[id])->value;
+    value = &static_cast<StateOf<T>*>(slots.byId[id])->value;
   } else {
-    auto box = std::make_unique<detail::StateOf<T>>();
+    auto box = std::make_unique<StateOf<T>>();
     value = &box->value;
     if (slots.byId.size() <= static_cast<size_t>(id)) slots.byId.resize(id + 1, nullptr);
     slots.byId[id] = box.get();
@@ -74,6 +76,15 @@ T& EngineState() {
   }
   if (serial != 0) Cache::serial = serial, Cache::value = value;
   return *value;
+}
+}  // namespace detail
+
+template <class T>
+inline T& EngineState() {
+  using Cache = detail::StateCache<T>;
+  const uint64_t serial = detail::currentEngineSerial;
+  if (Cache::serial == serial && serial != 0) return *Cache::value;
+  return detail::EngineStateLookup<T>();
 }
 
 // The state if this engine has made it already, else nullptr (no engine: nullptr too).

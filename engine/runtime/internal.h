@@ -175,6 +175,8 @@ namespace detail {
 void InstallHandles(HandleTable* table);  // nullptr: none (no engine)
 void ResumeRoutine(const std::shared_ptr<RoutineCtl>& ctl, std::coroutine_handle<> h);
 void StopRoutineCtl(RoutineCtl& ctl);
+// Grows with every change of any transform's world pose: while it stands, every version() does.
+uint64_t TransformWrites();
 }  // namespace detail
 
 }  // namespace eng

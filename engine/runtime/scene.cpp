@@ -8,8 +8,15 @@ namespace eng {
 
 // ---- Transform ------------------------------------------------------------------------------
 
+namespace {
+uint64_t g_transformWrites = 0;
+}  // namespace
+
+uint64_t detail::TransformWrites() { return g_transformWrites; }
+
 void Transform::MarkDirty() {
   ++version_;
+  ++g_transformWrites;
   if (dirty_) return;  // descendants are already dirty: clearing a node cleans its ancestors first
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();

@@ -99,6 +99,9 @@ void TweenRunner::Impl::StepRoot(uint32_t s, float dt, float unscaledDt) {
   }
   d.stepped = true;
   double t = d.unscaled ? unscaledDt : dt;
+  // Nothing runs between the check above and the step unless the tween starts now (its start
+  // hooks may take the target away).
+  bool checked = d.started;
   if (!d.started) {
     if (d.delay > 0.0f) {
       d.delay -= static_cast<float>(t);
@@ -107,13 +110,14 @@ void TweenRunner::Impl::StepRoot(uint32_t s, float dt, float unscaledDt) {
       d.delay = 0.0f;
     }
     Start(s);
+    checked = false;
   }
   const uint32_t gen = d.generation;
   const double total = Total(d);
   double e = d.elapsed + t;
   const bool done = e >= total - kEps;
   if (done) e = total;
-  SetElapsed(s, e, done);
+  SetElapsed(s, e, done, checked);
   if (done && Alive(s, gen)) Finish(s);
 }
 
@@ -240,10 +244,10 @@ void TweenRunner::Impl::ResolveSpeed(TweenData& d) {
   d.speedBased = false;
 }
 
-void TweenRunner::Impl::SetElapsed(uint32_t s, double e, bool atEnd) {
+void TweenRunner::Impl::SetElapsed(uint32_t s, double e, bool atEnd, bool targetChecked) {
   TweenData& d = slots[s];
   const uint32_t gen = d.generation;
-  if (d.kind != Kind::Sequence && !TargetAlive(d)) {
+  if (d.kind != Kind::Sequence && !targetChecked && !TargetAlive(d)) {
     MarkDead(s);
     return;
   }

@@ -139,7 +139,8 @@ struct TweenRunner::Impl {
   float Distance(const tween::TweenData& d) const;
   void ResolveSpeed(tween::TweenData& d);
   // Plays the tween to `elapsed` (loops included); atEnd pins the end of the last loop.
-  void SetElapsed(uint32_t slot, double elapsed, bool atEnd);
+  // targetChecked: the caller has just found the target alive, with nothing run since.
+  void SetElapsed(uint32_t slot, double elapsed, bool atEnd, bool targetChecked = false);
   void ApplyValue(tween::TweenData& d, float e);
   void SeqGoto(uint32_t slot, double pos);
   void SeqRewind(uint32_t slot);

@@ -347,9 +347,10 @@ namespace {
 
 void RefreshRange(UITree& tree, int begin, int end) {
   bool overlay = tree.mode == RenderMode::ScreenSpaceOverlay;
+  const uint64_t epoch = UISystem::Get().epoch;
   for (int i = begin; i < end; ++i) {
     UINode& n = tree.nodes[i];
-    UIAccess::Refresh(*n.rt, n.parentRt, true);
+    UIAccess::Refresh(*n.rt, n.parentRt, true, epoch);
     // Screen boxes let raycasts skip most elements without touching them.
     if (overlay && n.parts->graphic) {
       const Vec3* c = UIAccess::WorldCorners(*n.rt);

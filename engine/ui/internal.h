@@ -107,6 +107,9 @@ struct UIAccess {
   static const std::vector<RectTransform*>& Children(const LayoutGroup& g) { return g.children_; }
   // Brings one rectangle in line with its (fresh) parent; `parent` as parentRect() would give.
   static void Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform);
+  // The same inside a pass that already knows its epoch (a pass refreshes every node).
+  static void Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform,
+                      uint64_t epoch);
   static const Vec3* WorldCorners(const RectTransform& rt);
 };
 

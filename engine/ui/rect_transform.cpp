@@ -384,7 +384,12 @@ bool UIAccess::TakeLayoutDirty(RectTransform& rt) {
 }
 
 void UIAccess::Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform) {
-  rt.freshEpoch_ = UISystem::Get().epoch;
+  Refresh(rt, parent, writeTransform, UISystem::Get().epoch);
+}
+
+void UIAccess::Refresh(const RectTransform& rt, const RectTransform* parent, bool writeTransform,
+                       uint64_t epoch) {
+  rt.freshEpoch_ = epoch;
   if (rt.isRoot_) parent = nullptr;
   if (rt.selfDirty_ || parent != rt.parentSeenRt_ ||
       (parent && parent->rectVersion_ != rt.parentSeen_)) {
