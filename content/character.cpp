@@ -225,6 +225,9 @@ void BuildWorker(GameObject& root) {
   CharacterRig rig = BuildCharacterModel(root.transform(), Outfit::Worker);
   // A little smaller than the player's miner; the figure keeps to the lane of what it does.
   rig.model->transform().SetLocalScale(Vec3(0.88f));
+  // Hidden until its first walk (WorkerLaneView): made switched off, it is never switched on at
+  // the end of the build only to be switched off again as the lane view wakes.
+  rig.model->SetActive(false);
   WorkerLaneView& lane = root.AddComponent<WorkerLaneView>();
   lane.model = rig.model;
   for (size_t i = 0; i < lane.lanes.size(); ++i) lane.lanes[i] = layout::kWorkerLanes[i];
