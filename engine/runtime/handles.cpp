@@ -13,10 +13,6 @@ namespace {
 // matches an object of a later one.
 uint32_t g_nextGeneration = 1;
 HandleTable g_noEngine;
-// Room for the deepest mine's objects and components from the start: the table never copies
-// itself while a scene grows (at 1000 shafts it would double, all of it, within the first frame).
-// Pages of the room that no slot reaches are never touched, so they cost no memory.
-constexpr size_t kReservedSlots = size_t{1} << 20;
 }  // namespace
 
 HandleTable* currentHandles = &g_noEngine;
@@ -24,7 +20,6 @@ HandleTable* currentHandles = &g_noEngine;
 HandleTable& Handles() { return *currentHandles; }
 
 HandleTable::HandleTable() : firstGeneration(g_nextGeneration) {
-  if (this != &g_noEngine) entries.reserve(kReservedSlots);
   entries[0].generation = firstGeneration;
 }
 
