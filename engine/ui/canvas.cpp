@@ -214,6 +214,10 @@ bool UISystem::Revisit(bool walkChecks) {
   if (structureGen != passStructureGen) return false;
   if (walkChecks && !SameRoots()) return false;
   ++epoch;
+  // Nothing created, destroyed, re-parented or reordered anywhere since then: every node still
+  // has its parent, place and children, and only what it holds needs reading.
+  const uint64_t hierarchyGen = Scene::hierarchyGeneration();
+  const bool checkPlaces = hierarchyGen != passHierarchyGen;
   for (UITree& tree : trees_) {
     Canvas* c = tree.root.get();
     RectTransform* rt = c ? c->rectTransform() : nullptr;
@@ -232,12 +236,14 @@ bool UISystem::Revisit(bool walkChecks) {
       UINode& n = tree.nodes[i];
       if (n.ref.get() != n.rt) return bail();  // freed without the usual hooks (engine torn down)
       // A child moved, added or reordered since the walk: walk again.
-      const Transform& t = n.rt->transform();
-      const Transform* pt = t.parent();
-      if (t.children().size() != n.childCount ||
-          (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
-                             pt->children()[n.siblingIndex] != &t)))
-        return bail();
+      if (checkPlaces) {
+        const Transform& t = n.rt->transform();
+        const Transform* pt = t.parent();
+        if (t.children().size() != n.childCount ||
+            (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
+                               pt->children()[n.siblingIndex] != &t)))
+          return bail();
+      }
       RectTransform::Parts& p = *n.parts;
       float alpha = 1.0f;
       bool blocks = true, interactable = true;
@@ -300,6 +306,7 @@ bool UISystem::Revisit(bool walkChecks) {
   }
   Order();
   passRectGen = rectGen;
+  passHierarchyGen = hierarchyGen;
   return true;
 }
 
@@ -308,6 +315,7 @@ void UISystem::Full() {
   ++epoch;
   // Enabling a canvas during the walk is not expected; a change seen after it reruns the pass.
   passStructureGen = structureGen;
+  passHierarchyGen = Scene::hierarchyGeneration();
   const std::vector<Canvas*>& canvases = Canvas::all();
   size_t k = 0;
   for (Canvas* c : canvases) {

@@ -148,6 +148,8 @@ class UISystem {
   uint64_t structureGen = 1;  // rectangles created, destroyed, enabled or disabled
   uint64_t rectGen = 1;       // public rectangle setters
   uint64_t passStructureGen = 0, passRectGen = 0;
+  // Scene::hierarchyGeneration() when a pass last found every node where its walk put it.
+  uint64_t passHierarchyGen = ~uint64_t{0};
 
  private:
   // The walk of every root canvas (the full pass proper).

@@ -164,10 +164,14 @@ void RectTransform::Refresh(const RectTransform* parent, bool writeTransform) co
   parentSeenRt_ = parent;
   parentSeen_ = parent ? parent->rectVersion_ : 0;
   selfDirty_ = false;
-  if (writeTransform) WriteTransform();
+  if (writeTransform)
+    WriteTransform();
+  else
+    writePending_ = true;
 }
 
 void RectTransform::WriteTransform() const {
+  writePending_ = false;
   if (isRoot_) return;
   Vec2 pos = anchorRef_ + anchoredPos_;
   if (written_ && pos == writtenPos_) return;
@@ -396,7 +400,9 @@ void UIAccess::Refresh(const RectTransform& rt, const RectTransform* parent, boo
     rt.Refresh(parent, writeTransform);
   } else if (writeTransform) {
     rt.PullTransform();
-    rt.WriteTransform();
+    // Once pulled, the Transform holds what a write would put there unless a refresh since the
+    // last write (layout's) moved the rectangle without writing it.
+    if (rt.writePending_ || !rt.written_) rt.WriteTransform();
   }
 }
 
