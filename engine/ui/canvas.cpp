@@ -244,6 +244,7 @@ bool UISystem::Revisit(bool walkChecks) {
                                pt->children()[n.siblingIndex] != &t)))
           return bail();
       }
+      if (n.plain) continue;  // its rectangle is refreshed with the rest
       RectTransform::Parts& p = *n.parts;
       float alpha = 1.0f;
       bool blocks = true, interactable = true;
@@ -520,8 +521,10 @@ bool UISystem::Visit(UITree& tree, Transform& t, uint32_t siblingIndex,
   for (uint32_t i = 0; i < children.size(); ++i)
     path |= Visit(tree, *children[i], i, rt, idx, mask, group, alpha, blocks, interactable, isGroup,
                   key);
-  tree.nodes[idx].onLayoutPath = path;
-  tree.nodes[idx].end = static_cast<int>(tree.nodes.size());
+  UINode& done = tree.nodes[idx];
+  done.onLayoutPath = path;
+  done.end = static_cast<int>(tree.nodes.size());
+  done.plain = done.end == idx + 1 && !p.anyUI && !p.inLayout;
   return path;
 }
 

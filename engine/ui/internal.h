@@ -20,6 +20,7 @@ struct RectTransform::Parts {
   RectMask2D* mask = nullptr;
   Canvas* canvas = nullptr;
   LayoutElement* layoutElement = nullptr;
+  bool anyUI = false;  // a UI component besides the rectangle
   struct Element {
     ILayoutElement* element;
     Component* component;
@@ -59,8 +60,11 @@ struct UINode {
   uint32_t siblingIndex = 0;  // its place among its Transform parent's children at the walk
   uint32_t childCount = 0;    // its Transform's children at the walk
   bool onLayoutPath = false;  // a layout group or fitter is at or below it
-  uint8_t roles = 0;          // kRole* bits at the walk
-  int end = 0;                // one past its last descendant (subtrees are index ranges)
+  // No UI component, no UI object below it, outside any layout (an empty board while its content
+  // is off): nothing reads its canvas-group values or layout dirt, only its rectangle counts.
+  bool plain = false;
+  uint8_t roles = 0;  // kRole* bits at the walk
+  int end = 0;        // one past its last descendant (subtrees are index ranges)
 };
 
 struct UIGroup {

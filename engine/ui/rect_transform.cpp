@@ -67,6 +67,7 @@ RectTransform::Parts& UIAccess::PartsOf(const RectTransform& rt) {
   p.mask = nullptr;
   p.canvas = nullptr;
   p.layoutElement = nullptr;
+  p.anyUI = false;
   p.elements.clear();
   for (const auto& c : comps) {
     Component* comp = c.get();
@@ -74,6 +75,7 @@ RectTransform::Parts& UIAccess::PartsOf(const RectTransform& rt) {
     // Only UI components matter; others (game behaviours) are skipped quickly.
     auto* ui = ComponentAs<UIBehaviour>(comp);
     if (!ui) continue;
+    p.anyUI = true;
     if (!p.graphic) p.graphic = ComponentAs<Graphic>(comp);
     if (!p.layoutGroup) p.layoutGroup = ComponentAs<LayoutGroup>(comp);
     if (!p.fitter) p.fitter = ComponentAs<ContentSizeFitter>(comp);
