@@ -363,6 +363,8 @@ void RefreshRange(UITree& tree, int begin, int end) {
     // Screen boxes let raycasts skip most elements without touching them.
     if (overlay && n.parts->graphic) {
       const Vec3* c = UIAccess::WorldCorners(*n.rt);
+      if (n.boundsFrom == n.parts->cornersBuilt) continue;  // the same corners as last time
+      n.boundsFrom = n.parts->cornersBuilt;
       n.boundsMin = n.boundsMax = Vec2(c[0].x, c[0].y);
       for (int k = 1; k < 4; ++k) {
         n.boundsMin.x = std::min(n.boundsMin.x, c[k].x),

@@ -41,6 +41,7 @@ struct RectTransform::Parts {
   uint32_t cornersTransformVersion = 0;
   uint32_t cornersRectVersion = 0;
   bool cornersValid = false;
+  uint32_t cornersBuilt = 0;  // grows with every computation of the corners
 };
 
 // A node's layout roles, as the walk found them.
@@ -53,6 +54,7 @@ struct UINode {
   RectTransform::Parts* parts = nullptr;  // its cached components (valid with rt)
   const RectTransform* parentRt = nullptr;
   Vec2 boundsMin{0.0f}, boundsMax{-1.0f};  // overlay graphics: screen box at the last pass
+  uint32_t boundsFrom = 0;                 // the corners' cornersBuilt that box was taken from
   int parent = -1;
   int mask = -1;              // nearest node with an enabled RectMask2D above (or at) this one
   int outerMask = -1;         // on a mask node: the next mask above it

@@ -340,6 +340,7 @@ const Vec3* UIAccess::WorldCorners(const RectTransform& rt) {
                 {r.xMax(), r.yMin(), 0.0f}};
   for (int i = 0; i < 4; ++i) p.corners[i] = Xform(m, lc[i]);
   p.cornersValid = true;
+  ++p.cornersBuilt;
   p.cornersRectVersion = rt.rectVersion_;
   p.cornersTransformVersion = t.version();
   return p.corners;
