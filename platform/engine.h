@@ -149,6 +149,9 @@ class Scene {
   size_t objectCount() const { return objects_.size(); }
   // The first active object with this name, searching the whole tree.
   GameObject* Find(std::string_view name) const;
+  // Grows whenever an object is created, destroyed, re-parented or reordered among its
+  // siblings (in any scene): passes that keep a walk of the hierarchy know it still stands.
+  static uint64_t hierarchyGeneration() { return hierarchyGen_; }
 
  private:
   friend class Engine;
@@ -158,6 +161,7 @@ class Scene {
   friend struct SceneAccess;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
+  static inline uint64_t hierarchyGen_ = 0;
 };
 
 struct EngineConfig {

@@ -162,7 +162,8 @@ class RectTransform final : public Component {
   mutable bool selfDirty_ = true;
   bool layoutDirty_ = true;
   mutable bool written_ = false;
-  bool isRoot_ = false;  // sized by its canvas (overlay / camera)
+  mutable bool writePending_ = false;  // refreshed without writing the Transform (layout)
+  bool isRoot_ = false;                // sized by its canvas (overlay / camera)
 };
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };

@@ -71,6 +71,7 @@ size_t Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(size_t index) {
+  ++Scene::hierarchyGen_;
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
@@ -211,6 +212,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Quat wr = rotation();
   Vec3 ws = lossyScale();
   Scene& scene = Engine::Get().scene();
+  ++Scene::hierarchyGen_;
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
@@ -527,6 +529,7 @@ void SceneAccess::DestroyNow(GameObject& root) {
   if (!rootRef) return;
   // Detach, then free the subtree as it stands now (hooks may have added children).
   Scene& scene = Engine::Get().scene();
+  ++Scene::hierarchyGen_;
   if (Transform* p = root.transform_.parent_) {
     auto& list = p->children_;
     list.erase(std::find(list.begin(), list.end(), &root.transform_));
@@ -560,6 +563,7 @@ GameObject& SceneAccess::Create(std::string name, Transform* parent) {
   GameObject& o = *obj;
   o.sceneIndex_ = scene.objects_.size();
   scene.objects_.push_back(std::move(obj));
+  ++Scene::hierarchyGen_;
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);

@@ -214,6 +214,10 @@ bool UISystem::Revisit(bool walkChecks) {
   if (structureGen != passStructureGen) return false;
   if (walkChecks && !SameRoots()) return false;
   ++epoch;
+  // Nothing created, destroyed, re-parented or reordered anywhere since then: every node still
+  // has its parent, place and children, and only what it holds needs reading.
+  const uint64_t hierarchyGen = Scene::hierarchyGeneration();
+  const bool checkPlaces = hierarchyGen != passHierarchyGen;
   for (UITree& tree : trees_) {
     Canvas* c = tree.root.get();
     RectTransform* rt = c ? c->rectTransform() : nullptr;
@@ -232,12 +236,15 @@ bool UISystem::Revisit(bool walkChecks) {
       UINode& n = tree.nodes[i];
       if (n.ref.get() != n.rt) return bail();  // freed without the usual hooks (engine torn down)
       // A child moved, added or reordered since the walk: walk again.
-      const Transform& t = n.rt->transform();
-      const Transform* pt = t.parent();
-      if (t.children().size() != n.childCount ||
-          (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
-                             pt->children()[n.siblingIndex] != &t)))
-        return bail();
+      if (checkPlaces) {
+        const Transform& t = n.rt->transform();
+        const Transform* pt = t.parent();
+        if (t.children().size() != n.childCount ||
+            (n.parent >= 0 && (!pt || n.siblingIndex >= pt->children().size() ||
+                               pt->children()[n.siblingIndex] != &t)))
+          return bail();
+      }
+      if (n.plain) continue;  // its rectangle is refreshed with the rest
       RectTransform::Parts& p = *n.parts;
       float alpha = 1.0f;
       bool blocks = true, interactable = true;
@@ -300,6 +307,7 @@ bool UISystem::Revisit(bool walkChecks) {
   }
   Order();
   passRectGen = rectGen;
+  passHierarchyGen = hierarchyGen;
   return true;
 }
 
@@ -308,6 +316,7 @@ void UISystem::Full() {
   ++epoch;
   // Enabling a canvas during the walk is not expected; a change seen after it reruns the pass.
   passStructureGen = structureGen;
+  passHierarchyGen = Scene::hierarchyGeneration();
   const std::vector<Canvas*>& canvases = Canvas::all();
   size_t k = 0;
   for (Canvas* c : canvases) {
@@ -354,6 +363,8 @@ void RefreshRange(UITree& tree, int begin, int end) {
     // Screen boxes let raycasts skip most elements without touching them.
     if (overlay && n.parts->graphic) {
       const Vec3* c = UIAccess::WorldCorners(*n.rt);
+      if (n.boundsFrom == n.parts->cornersBuilt) continue;  // the same corners as last time
+      n.boundsFrom = n.parts->cornersBuilt;
       n.boundsMin = n.boundsMax = Vec2(c[0].x, c[0].y);
       for (int k = 1; k < 4; ++k) {
         n.boundsMin.x = std::min(n.boundsMin.x, c[k].x),
@@ -512,8 +523,10 @@ bool UISystem::Visit(UITree& tree, Transform& t, uint32_t siblingIndex,
   for (uint32_t i = 0; i < children.size(); ++i)
     path |= Visit(tree, *children[i], i, rt, idx, mask, group, alpha, blocks, interactable, isGroup,
                   key);
-  tree.nodes[idx].onLayoutPath = path;
-  tree.nodes[idx].end = static_cast<int>(tree.nodes.size());
+  UINode& done = tree.nodes[idx];
+  done.onLayoutPath = path;
+  done.end = static_cast<int>(tree.nodes.size());
+  done.plain = done.end == idx + 1 && !p.anyUI && !p.inLayout;
   return path;
 }
 

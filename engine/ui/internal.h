@@ -20,6 +20,7 @@ struct RectTransform::Parts {
   RectMask2D* mask = nullptr;
   Canvas* canvas = nullptr;
   LayoutElement* layoutElement = nullptr;
+  bool anyUI = false;  // a UI component besides the rectangle
   struct Element {
     ILayoutElement* element;
     Component* component;
@@ -40,6 +41,7 @@ struct RectTransform::Parts {
   uint32_t cornersTransformVersion = 0;
   uint32_t cornersRectVersion = 0;
   bool cornersValid = false;
+  uint32_t cornersBuilt = 0;  // grows with every computation of the corners
 };
 
 // A node's layout roles, as the walk found them.
@@ -52,6 +54,7 @@ struct UINode {
   RectTransform::Parts* parts = nullptr;  // its cached components (valid with rt)
   const RectTransform* parentRt = nullptr;
   Vec2 boundsMin{0.0f}, boundsMax{-1.0f};  // overlay graphics: screen box at the last pass
+  uint32_t boundsFrom = 0;                 // the corners' cornersBuilt that box was taken from
   int parent = -1;
   int mask = -1;              // nearest node with an enabled RectMask2D above (or at) this one
   int outerMask = -1;         // on a mask node: the next mask above it
@@ -59,8 +62,11 @@ struct UINode {
   uint32_t siblingIndex = 0;  // its place among its Transform parent's children at the walk
   uint32_t childCount = 0;    // its Transform's children at the walk
   bool onLayoutPath = false;  // a layout group or fitter is at or below it
-  uint8_t roles = 0;          // kRole* bits at the walk
-  int end = 0;                // one past its last descendant (subtrees are index ranges)
+  // No UI component, no UI object below it, outside any layout (an empty board while its content
+  // is off): nothing reads its canvas-group values or layout dirt, only its rectangle counts.
+  bool plain = false;
+  uint8_t roles = 0;  // kRole* bits at the walk
+  int end = 0;        // one past its last descendant (subtrees are index ranges)
 };
 
 struct UIGroup {
@@ -148,6 +154,8 @@ class UISystem {
   uint64_t structureGen = 1;  // rectangles created, destroyed, enabled or disabled
   uint64_t rectGen = 1;       // public rectangle setters
   uint64_t passStructureGen = 0, passRectGen = 0;
+  // Scene::hierarchyGeneration() when a pass last found every node where its walk put it.
+  uint64_t passHierarchyGen = ~uint64_t{0};
 
  private:
   // The walk of every root canvas (the full pass proper).

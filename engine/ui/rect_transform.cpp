@@ -67,6 +67,7 @@ RectTransform::Parts& UIAccess::PartsOf(const RectTransform& rt) {
   p.mask = nullptr;
   p.canvas = nullptr;
   p.layoutElement = nullptr;
+  p.anyUI = false;
   p.elements.clear();
   for (const auto& c : comps) {
     Component* comp = c.get();
@@ -74,6 +75,7 @@ RectTransform::Parts& UIAccess::PartsOf(const RectTransform& rt) {
     // Only UI components matter; others (game behaviours) are skipped quickly.
     auto* ui = ComponentAs<UIBehaviour>(comp);
     if (!ui) continue;
+    p.anyUI = true;
     if (!p.graphic) p.graphic = ComponentAs<Graphic>(comp);
     if (!p.layoutGroup) p.layoutGroup = ComponentAs<LayoutGroup>(comp);
     if (!p.fitter) p.fitter = ComponentAs<ContentSizeFitter>(comp);
@@ -164,10 +166,14 @@ void RectTransform::Refresh(const RectTransform* parent, bool writeTransform) co
   parentSeenRt_ = parent;
   parentSeen_ = parent ? parent->rectVersion_ : 0;
   selfDirty_ = false;
-  if (writeTransform) WriteTransform();
+  if (writeTransform)
+    WriteTransform();
+  else
+    writePending_ = true;
 }
 
 void RectTransform::WriteTransform() const {
+  writePending_ = false;
   if (isRoot_) return;
   Vec2 pos = anchorRef_ + anchoredPos_;
   if (written_ && pos == writtenPos_) return;
@@ -334,6 +340,7 @@ const Vec3* UIAccess::WorldCorners(const RectTransform& rt) {
                 {r.xMax(), r.yMin(), 0.0f}};
   for (int i = 0; i < 4; ++i) p.corners[i] = Xform(m, lc[i]);
   p.cornersValid = true;
+  ++p.cornersBuilt;
   p.cornersRectVersion = rt.rectVersion_;
   p.cornersTransformVersion = t.version();
   return p.corners;
@@ -396,7 +403,9 @@ void UIAccess::Refresh(const RectTransform& rt, const RectTransform* parent, boo
     rt.Refresh(parent, writeTransform);
   } else if (writeTransform) {
     rt.PullTransform();
-    rt.WriteTransform();
+    // Once pulled, the Transform holds what a write would put there unless a refresh since the
+    // last write (layout's) moved the rectangle without writing it.
+    if (rt.writePending_ || !rt.written_) rt.WriteTransform();
   }
 }
 
