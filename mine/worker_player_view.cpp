@@ -100,7 +100,7 @@ void WorkerPlayerView::GoToMining() {
   if (a > b) std::swap(a, b);
   // Each worker of a crew draws its spot in its own share of the stretch, so they spread out. The
   // stretch is split for the full crew size of the level (workers join one after another), and
-  // each spot keeps clear of its share's ends so neighbours never stand in each other.
+  // each spot keeps clear of its share's ends so neighbours never overlap.
   const auto& crew = shaft->workerPlayerViews;
   const auto it = std::find(crew.begin(), crew.end(), Ref<WorkerPlayerView>(this));
   size_t count = crew.size();

@@ -412,7 +412,7 @@ bool Animator::CheckTransitions() {
 
 void Animator::Advance(float seconds) {
   if (!controller_ || state_ < 0) return;
-  if (recheck_ || timed_) CheckTransitions();  // else nothing it reads has changed
+  CheckTransitions();
   const AnimatorState& s = controller_->states()[static_cast<size_t>(state_)];
   const double from = time_;
   time_ += static_cast<double>(seconds) * StateSpeed();

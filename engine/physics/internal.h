@@ -197,9 +197,9 @@ struct PhysicsWorld::Impl {
   // While a batch of colliders joins: the bodies found above the transforms seen so far.
   std::unordered_map<const Transform*, Rigidbody*>* batchBodies = nullptr;
   int64_t syncedFrame = -1;
-  // detail::TransformWrites() when every collider last caught up with its transform.
-  uint64_t followedWrites = 0;
-  bool collidersFollowed = false;
+  // detail::TransformWrites() when every collider last caught up with its transform (none yet:
+  // a count never reached).
+  uint64_t followedWrites = ~uint64_t{0};
   uint64_t matrixVersion = 0;
   Vec3 gravity{0.0f};
 
@@ -227,7 +227,6 @@ struct PhysicsWorld::Impl {
   void AddBodyToWorld(phys::BodyRec& b);
   void BuildShape(phys::ColliderRec& rec);
   void ReadParams(phys::ColliderRec& rec);
-  bool ParamsChanged(const phys::ColliderRec& rec) const;
   void PlaceOwnObject(phys::ColliderRec& rec);
   void AddOwnObject(phys::ColliderRec& rec);
   void RefreshBodyGroup(phys::BodyRec& b);

@@ -340,10 +340,6 @@ inline bool ShapeSettingsDiffer(const Collider& c, const ColliderRec& r) {
 }
 }  // namespace
 
-bool PhysicsWorld::Impl::ParamsChanged(const ColliderRec& r) const {
-  return ShapeSettingsDiffer(*r.owner, r);
-}
-
 void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
   const WorldShape& s = r.shape;
   std::unique_ptr<btCollisionShape> shape;
@@ -685,7 +681,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
       RefreshBodyGroup(*r.body);
     }
   }
-  bool reshape = ParamsChanged(r);
+  bool reshape = ShapeSettingsDiffer(c, r);
   Transform& t = c.transform();
   bool moved = t.version() != r.version;
   if (!reshape && !moved) return;
@@ -765,7 +761,7 @@ void PhysicsWorld::Impl::Sync(bool everything) {
   // A collider that turned into (or out of) a trigger joins again from scratch.
   std::vector<Collider*> rejoin;
   // No transform anywhere has moved since the colliders were last followed: none of them has.
-  const bool stood = !settings && collidersFollowed && followedWrites == detail::TransformWrites();
+  const bool stood = !settings && followedWrites == detail::TransformWrites();
   for (auto& r : colliders) {
     if (stood) break;
     if (!settings) {
@@ -779,7 +775,6 @@ void PhysicsWorld::Impl::Sync(bool everything) {
     }
   }
   followedWrites = detail::TransformWrites();
-  collidersFollowed = true;
   for (Collider* c : rejoin) {
     RemoveCollider(*PhysicsAccess::Rec(*c));
     QueueCollider(*c);
