@@ -72,6 +72,7 @@ struct Renderer::Impl {
   bool msaaColorIsTexture = false;
   int msaaWidth = 0, msaaHeight = 0, msaaSamplesMade = 0;
   bool msaaUnavailable = false;  // the context cannot make it: frames go straight to the window
+  GLint maxSamples = -1;         // the context's GL_MAX_SAMPLES, asked once
   GlProgram resolveProgram;
   std::string rasteriser;
   GLint resolveSamplesUniform = -1;
@@ -149,9 +150,8 @@ void Renderer::Impl::FreeMsaaTarget() {
 
 bool Renderer::Impl::BindMsaaTarget(int w, int h, int samples) {
   if (samples <= 1 || msaaUnavailable) return false;
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &most);
-  samples = std::min(samples, static_cast<int>(most));
+  if (maxSamples < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(samples, static_cast<int>(maxSamples));
   if (samples <= 1) {
     msaaUnavailable = true;
     Log("multisampling: not offered by the context; drawing without");
