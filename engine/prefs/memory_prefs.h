@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/prefs/key_map.h"
 #include "platform/prefs.h"
 
 namespace eng {
@@ -23,17 +24,8 @@ class MemoryPrefs final : public PrefStore {
   bool HasKey(std::string_view key) override;
 
  private:
-  // Keys hashed as views, so a lookup by std::string_view makes no string.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-
   std::mutex mutex_;
-  std::unordered_map<std::string, std::variant<int32_t, std::string>, KeyHash, std::equal_to<>>
-      values_;
+  PrefKeyMap<std::variant<int32_t, std::string>> values_;
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/prefs/key_map.h"
 #include "platform/prefs.h"
 
 struct sqlite3;
@@ -72,13 +73,6 @@ class SqlitePrefs final : public PrefStore {
 
   SqlitePrefs(std::filesystem::path file, int lockFd, sqlite3* db);
   bool Prepare();
-  // Keys hashed as views, so a lookup by std::string_view makes no string.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
   using ValueMap = std::map<std::string, Value, std::less<>>;
 
   std::optional<Value> Read(std::string_view key);
@@ -104,7 +98,7 @@ class SqlitePrefs final : public PrefStore {
   // What the file holds, as far as it has been read or written (an absent key as nullopt): the
   // directory lock makes this store the file's only writer, so it never goes stale, and the
   // reads a frame makes (a deep mine's shafts each look at the coins) cost a lookup.
-  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> known_;
+  PrefKeyMap<std::optional<Value>> known_;
   int transactionDepth_ = 0;
   bool writeFailing_ = false;
   bool readFailing_ = false;
