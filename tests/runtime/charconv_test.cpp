@@ -1,4 +1,4 @@
-// The floating-point stand-ins of platform/charconv.h, which the browser build uses, against the
+// The floating-point conversions of platform/charconv.h, which the browser build uses, against the
 // desktop's standard library: the same text for every float, the same values and stopping points
 // for what the option parsers read.
 #include "platform/charconv.h"
