@@ -120,7 +120,8 @@ class Transform {
 };
 
 namespace detail {
-enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+// The frame hooks, and a bit for a Start of its own (a component with neither is started at once).
+enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kStart = 8 };
 template <class T>
 constexpr uint8_t HookMask();
 void ComponentAdded(Component& c);
@@ -231,6 +232,8 @@ class GameObject final : public Object {
     c->object_ = this;
     c->hooks_ = detail::HookMask<T>();
     c->classId_ = detail::ComponentClassId<T>();
+    // Room for three from the first: the smallest block the allocator hands out holds them.
+    if (components_.capacity() == 0) components_.reserve(3);
     components_.push_back(std::move(c));
     detail::ComponentAdded(ref);
     return ref;
@@ -364,6 +367,7 @@ constexpr uint8_t HookMask() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
     m |= kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kStart;
   return m;
 }
 }  // namespace detail

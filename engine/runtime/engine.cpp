@@ -60,13 +60,22 @@ void Engine::Clear() {
   impl_->Sweep();
 }
 
+namespace {
+// A list kept between uses for its room, unless a scene load left it very large.
+template <class T>
+void Recycle(std::vector<T>& list) {
+  list.clear();
+  if (list.capacity() > 4096) std::vector<T>().swap(list);
+}
+}  // namespace
+
 void Engine::Impl::ProcessPendingStarts() {
   while (!pendingStart.empty()) {
-    std::vector<Ref<Component>> list;
-    list.swap(pendingStart);
-    for (auto& r : list) {
+    starting.swap(pendingStart);  // starts queue on the other list meanwhile
+    for (auto& r : starting) {
       if (Component* c = r.get()) SceneAccess::StartComponent(*c);
     }
+    Recycle(starting);
   }
 }
 
@@ -199,6 +208,16 @@ void BuildScope(const std::function<void()>& build) {
   std::vector<Ref<GameObject>> created, touched;
   created.swap(impl.built);
   touched.swap(impl.touched);
+  // The lists go back for the next build once this one is done (hooks may build meanwhile).
+  struct GiveBack {
+    std::vector<Ref<GameObject>>& from;
+    std::vector<Ref<GameObject>>& to;
+    ~GiveBack() {
+      if (!to.empty()) return;
+      Recycle(from);
+      to.swap(from);
+    }
+  } giveCreated{created, impl.built}, giveTouched{touched, impl.touched};
   for (auto* list : {&created, &touched})
     for (auto& r : *list)
       if (GameObject* o = r.get()) SceneAccess::ClearPendingBuild(*o);

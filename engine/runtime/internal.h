@@ -115,11 +115,15 @@ struct Engine::Impl {
   // lifecycle
   HookList lists[3];  // update, fixed update, late update
   std::vector<Ref<Component>> pendingStart;
+  std::vector<Ref<Component>> starting;  // the round of starts being run (kept for its room)
   std::vector<Ref<GameObject>> destroyObjects;
   std::vector<Ref<Component>> destroyComponents;
   int buildDepth = 0;
   std::vector<Ref<GameObject>> built;    // objects created inside a build scope
   std::vector<Ref<GameObject>> touched;  // older objects changed inside a build scope
+  // The objects of the activation walks under way, each walk's above the one it runs inside:
+  // one buffer for every walk instead of one allocation each.
+  std::vector<Ref<GameObject>> walk;
   int pendingScene = -1;
   int activeScene = -1;
 

@@ -409,7 +409,11 @@ void SceneAccess::EnableComponent(Component& c) {
   c.hooked_ = true;
   c.OnEnable();
   if (!c.hooked_) return;  // switched itself off again
-  if (c.started_) {
+  constexpr uint8_t kWork =
+      detail::kStart | detail::kUpdate | detail::kFixedUpdate | detail::kLateUpdate;
+  if (!c.started_ && !(c.hooks_ & kWork)) {
+    c.started_ = true;  // nothing to start and no frame hook: its start would do nothing
+  } else if (c.started_) {
     AddToLists(c);
   } else if (!c.startQueued_) {
     c.startQueued_ = true;
@@ -468,31 +472,66 @@ void SceneAccess::NoteTouched(GameObject& o) {
   EngineAccess::Impl().touched.emplace_back(&o);
 }
 
+namespace {
+// The snapshot of one walk on the shared walk buffer: hooks that start walks of their own add
+// theirs above it and take them off again before they return, so this walk's part stays put
+// (read by index: the buffer may move as they grow it).
+class WalkSnapshot {
+ public:
+  template <class Order>
+  WalkSnapshot(GameObject& root, Order order)
+      : buffer_(EngineAccess::Impl().walk), begin_(buffer_.size()) {
+    order(root, buffer_);
+    end_ = buffer_.size();
+  }
+  ~WalkSnapshot() { buffer_.resize(begin_); }
+  WalkSnapshot(const WalkSnapshot&) = delete;
+  WalkSnapshot& operator=(const WalkSnapshot&) = delete;
+  size_t size() const { return end_ - begin_; }
+  GameObject* operator[](size_t i) const { return buffer_[begin_ + i].get(); }
+
+ private:
+  std::vector<Ref<GameObject>>& buffer_;
+  size_t begin_, end_;
+};
+}  // namespace
+
 void SceneAccess::Activate(GameObject& root) {
-  std::vector<Ref<GameObject>> objs;
-  PreOrder(root, objs);
-  for (auto& r : objs)
-    if (GameObject* o = r.get(); o && o->activeInHierarchy_) EnableObject(*o);
+  if (root.transform_.children_.empty()) {  // one object: nothing to snapshot
+    if (root.activeInHierarchy_) EnableObject(root);
+    return;
+  }
+  WalkSnapshot objs(root, PreOrder);
+  for (size_t k = 0; k < objs.size(); ++k)
+    if (GameObject* o = objs[k]; o && o->activeInHierarchy_) EnableObject(*o);
 }
 
+namespace {
+void DisableObject(GameObject& o) {
+  for (size_t i = 0; i < o.components().size(); ++i)
+    SceneAccess::DisableComponent(*o.components()[i]);
+}
+}  // namespace
+
 void SceneAccess::Deactivate(GameObject& root) {
-  std::vector<Ref<GameObject>> objs;
-  PostOrder(root, objs);
-  for (auto& r : objs) {
-    GameObject* o = r.get();
-    if (!o || o->activeInHierarchy_) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) DisableComponent(*o->components_[i]);
+  if (root.transform_.children_.empty()) {
+    if (!root.activeInHierarchy_) DisableObject(root);
+    return;
   }
+  WalkSnapshot objs(root, PostOrder);
+  for (size_t k = 0; k < objs.size(); ++k)
+    if (GameObject* o = objs[k]; o && !o->activeInHierarchy_) DisableObject(*o);
 }
 
 void SceneAccess::Settle(GameObject& root) {
   Deactivate(root);
-  std::vector<Ref<GameObject>> objs;
-  PostOrder(root, objs);
-  for (auto& r : objs)
-    if (GameObject* o = r.get(); o && o->activeInHierarchy_)
-      for (size_t i = 0; i < o->components_.size(); ++i)
-        if (!o->components_[i]->enabled_) DisableComponent(*o->components_[i]);
+  {
+    WalkSnapshot objs(root, PostOrder);
+    for (size_t k = 0; k < objs.size(); ++k)
+      if (GameObject* o = objs[k]; o && o->activeInHierarchy_)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+          if (!o->components_[i]->enabled_) DisableComponent(*o->components_[i]);
+  }
   if (root.activeInHierarchy_) Activate(root);
 }
 
@@ -566,6 +605,8 @@ GameObject& SceneAccess::Create(std::string name, Transform* parent) {
   ++Scene::hierarchyGen_;
   if (parent) {
     o.transform_.parent_ = parent;
+    // Room for three from the first child: the smallest block the allocator hands out.
+    if (parent->children_.capacity() == 0) parent->children_.reserve(3);
     parent->children_.push_back(&o.transform_);
     o.transform_.MarkDirty();
   } else {
