@@ -89,10 +89,7 @@ GameObject& Node(std::string name, Transform* parent, Vec3 pos, Vec3 euler, Vec3
 
 MeshRenderer& Draw(GameObject& o, std::shared_ptr<const Mesh> mesh,
                    std::shared_ptr<Material> material) {
-  MeshRenderer& r = o.AddComponent<MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.SetSharedMaterial(material ? std::move(material) : Painted());
-  return r;
+  return o.AddComponent<MeshRenderer>(std::move(mesh), material ? std::move(material) : Painted());
 }
 
 GameObject& Piece(std::string name, Transform* parent, std::shared_ptr<const Mesh> mesh,

@@ -192,6 +192,8 @@ class MeshRenderer : public Component, public ColorTarget {
   bool castShadows = true;
 
   MeshRenderer();
+  // Drawing `mesh` with `material` (a default material when empty) from the start.
+  MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
   ~MeshRenderer() override;
 
   // The material as assigned; possibly shared with other renderers. Never null.

@@ -220,6 +220,7 @@ void Animator::ResetParameters() {
   Changed();
   values_.clear();
   if (!controller_) return;
+  values_.reserve(controller_->parameters().size());
   for (const AnimatorParameter& p : controller_->parameters()) {
     Value v;
     v.f = p.defaultFloat;

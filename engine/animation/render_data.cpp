@@ -209,14 +209,20 @@ struct DrawSetAccess {
     detail::RegistryRemove(List(*r.set_, &r), &r, &T::setSlot_);
     r.set_ = nullptr;
   }
-  // Enabled renderers among `all` leave their set for `to`.
-  template <class T>
-  static void Move(const std::vector<T*>& all, detail::DrawSet& to) {
-    for (T* r : all)
-      if (r->registry_ >= 0) {
+  // The enabled meshes and texts at and below `o`, depth first, leave their sets for `to`.
+  static void MoveTree(GameObject& o, detail::DrawSet& to) {
+    for (size_t i = 0; i < o.components().size(); ++i) {
+      Component* c = o.components()[i].get();
+      // Only an enabled renderer has a registry slot (a destroyed one is disabled first).
+      if (auto* r = ComponentAs<MeshRenderer>(c); r && r->registry_ >= 0) {
         Leave(*r);
         Join(*r, to);
+      } else if (auto* t = ComponentAs<TextMesh>(c); t && t->registry_ >= 0) {
+        Leave(*t);
+        Join(*t, to);
       }
+    }
+    for (Transform* ch : o.transform().children()) MoveTree(ch->gameObject(), to);
   }
   template <class T>
   static void Rehome(std::vector<T*>& from, detail::DrawSet& to) {
@@ -255,8 +261,7 @@ void CullingGroup::Adopt(GameObject& root) {
   if (!link) link = &root.AddComponent<CullingMember>();
   link->group = this;
   if (registry_ < 0) return;  // members join once this group is enabled and they are
-  DrawSetAccess::Move(root.GetComponentsInChildren<MeshRenderer>(true), *members_);
-  DrawSetAccess::Move(root.GetComponentsInChildren<TextMesh>(true), *members_);
+  DrawSetAccess::MoveTree(root, *members_);
 }
 
 const BoundingBox& CullingGroup::worldBounds() const {
@@ -275,6 +280,8 @@ const BoundingBox& CullingGroup::worldBounds() const {
 // ---- renderers ------------------------------------------------------------------------------
 
 MeshRenderer::MeshRenderer() : shared_(std::make_shared<Material>()) {}
+MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> m, std::shared_ptr<Material> material)
+    : mesh(std::move(m)), shared_(material ? std::move(material) : std::make_shared<Material>()) {}
 MeshRenderer::~MeshRenderer() {
   DrawSetAccess::Leave(*this);
   detail::RegistryRemove(ListOf<MeshRenderer>(), this, &MeshRenderer::registry_);
