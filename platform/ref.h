@@ -21,16 +21,24 @@ struct HandleEntry {
   Object* ptr = nullptr;
   uint32_t generation = 1;
 };
+// The slots live in blocks of a fixed size that never move: growing the table adds a block,
+// without copying the slots there are (a deep scene holds hundreds of thousands).
 struct HandleTable {
+  static constexpr uint32_t kBlockBits = 12;
+  static constexpr uint32_t kBlockSize = 1u << kBlockBits;
   HandleTable();
   ~HandleTable();
   HandleTable(const HandleTable&) = delete;
   HandleTable& operator=(const HandleTable&) = delete;
-  std::vector<HandleEntry> entries{HandleEntry{}};  // slot 0 is the null slot
+  std::vector<HandleEntry*> blocks;  // owned
+  uint32_t count = 0;                // slots handed out so far; slot 0 is the null slot
   std::vector<uint32_t> freeSlots;
   uint32_t firstGeneration;  // above every generation an earlier table handed out
   uint32_t Acquire(Object* o);
   void Release(uint32_t slot);
+  HandleEntry& operator[](uint32_t slot) const {
+    return blocks[slot >> kBlockBits][slot & (kBlockSize - 1)];
+  }
 };
 // The running engine's table (set by the Engine for its lifetime); an empty one when none runs.
 HandleTable& Handles();
@@ -45,7 +53,7 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() { detail::currentHandles->Release(slot_); }
   uint32_t handleSlot() const { return slot_; }
-  uint32_t handleGeneration() const { return detail::currentHandles->entries[slot_].generation; }
+  uint32_t handleGeneration() const { return (*detail::currentHandles)[slot_].generation; }
 
  private:
   uint32_t slot_;
@@ -68,9 +76,9 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const {
-    const std::vector<detail::HandleEntry>& entries = detail::currentHandles->entries;
-    if (slot_ >= entries.size()) return nullptr;  // a table of an engine that is gone
-    const detail::HandleEntry& e = entries[slot_];
+    const detail::HandleTable& table = *detail::currentHandles;
+    if (slot_ >= table.count) return nullptr;  // a table of an engine that is gone
+    const detail::HandleEntry& e = table[slot_];
     return e.generation == gen_ ? static_cast<T*>(e.ptr) : nullptr;
   }
   T* operator->() const { return get(); }

@@ -19,14 +19,13 @@ HandleTable* currentHandles = &g_noEngine;
 
 HandleTable& Handles() { return *currentHandles; }
 
-HandleTable::HandleTable() : firstGeneration(g_nextGeneration) {
-  entries[0].generation = firstGeneration;
-}
+HandleTable::HandleTable() : firstGeneration(g_nextGeneration) {}
 
 HandleTable::~HandleTable() {
   uint32_t top = firstGeneration;
-  for (const HandleEntry& e : entries) top = std::max(top, e.generation);
+  for (uint32_t s = 0; s < count; ++s) top = std::max(top, (*this)[s].generation);
   g_nextGeneration = std::max(g_nextGeneration, top + 1);
+  for (HandleEntry* b : blocks) delete[] b;
 }
 
 uint32_t HandleTable::Acquire(Object* o) {
@@ -34,17 +33,25 @@ uint32_t HandleTable::Acquire(Object* o) {
   if (!freeSlots.empty()) {
     uint32_t s = freeSlots.back();
     freeSlots.pop_back();
-    entries[s].ptr = o;
+    (*this)[s].ptr = o;
     return s;
   }
-  entries.push_back(HandleEntry{o, firstGeneration});
-  return static_cast<uint32_t>(entries.size() - 1);
+  if (count == 0) {  // the first block, with the null slot
+    blocks.push_back(new HandleEntry[kBlockSize]);
+    (*this)[0] = HandleEntry{nullptr, firstGeneration};
+    count = 1;
+  }
+  if (count == blocks.size() * kBlockSize) blocks.push_back(new HandleEntry[kBlockSize]);
+  const uint32_t s = count++;
+  (*this)[s] = HandleEntry{o, firstGeneration};
+  return s;
 }
 
 void HandleTable::Release(uint32_t slot) {
-  if (slot >= entries.size()) return;
-  entries[slot].ptr = nullptr;
-  ++entries[slot].generation;
+  if (slot >= count) return;
+  HandleEntry& e = (*this)[slot];
+  e.ptr = nullptr;
+  ++e.generation;
   freeSlots.push_back(slot);
 }
 
