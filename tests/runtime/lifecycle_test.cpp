@@ -39,6 +39,17 @@ struct Spawner : Component {
   }
 };
 
+// Switches another object on or off from its own OnEnable: a walk inside a walk.
+struct Switcher : Recorder {
+  using Recorder::Recorder;
+  Ref<GameObject> other;
+  bool on = true;
+  void OnEnable() override {
+    Recorder::OnEnable();
+    if (other) other->SetActive(on);
+  }
+};
+
 struct PhaseModule : FrameModule {
   void Input() override { g_log.push_back("module.Input"); }
   void PhysicsStep(float) override { g_log.push_back("module.PhysicsStep"); }
@@ -105,6 +116,38 @@ TEST_F(LifecycleTest, BuildThenFramesThenDisableThenDestroy) {
   EXPECT_EQ(tail,
             (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
   EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, WalksStartedFromHooksLeaveTheWalkUnderWayWhole) {
+  // a (switches x on) > b (switches y off) > c; x > x1 > x2; y > y1, y2.
+  auto chain = [](const char* name, std::vector<GameObject*>& out) {
+    GameObject* parent = nullptr;
+    for (int i = 0; i < 3; ++i) {
+      GameObject& o =
+          CreateObject(name + std::to_string(i), parent ? &parent->transform() : nullptr);
+      out.push_back(parent = &o);
+    }
+  };
+  std::vector<GameObject*> a, x;
+  chain("a", a);
+  chain("x", x);
+  GameObject& y = CreateObject("y");
+  for (const char* n : {"y1", "y2"}) CreateObject(n, &y.transform()).AddComponent<Recorder>(n);
+  auto& sa = a[0]->AddComponent<Switcher>("a0");
+  a[1]->AddComponent<Switcher>("a1");
+  a[2]->AddComponent<Recorder>("a2");
+  for (size_t i = 0; i < 3; ++i) x[i]->AddComponent<Recorder>("x" + std::to_string(i));
+  auto& sb = static_cast<Switcher&>(*a[1]->components()[0]);
+  sa.other = x[0];
+  sb.other = &y;
+  sb.on = false;
+  a[0]->SetActive(false);
+  x[0]->SetActive(false);
+  Take();
+  a[0]->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a0.OnEnable", "x0.OnEnable", "x1.OnEnable",
+                                              "x2.OnEnable", "a1.OnEnable", "y1.OnDisable",
+                                              "y2.OnDisable", "a2.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabled) {

@@ -151,6 +151,22 @@ TEST_F(SceneTest, RefReadsEmptyAfterSweepAndSlotReuse) {
   EXPECT_EQ(Ref<GameObject>(fresh).get(), &fresh);
 }
 
+TEST_F(SceneTest, RefsHoldAcrossTheHandleTablesBlocks) {
+  // Enough objects for several blocks of slots; every other one goes, and its slot is reused.
+  constexpr int kCount = 3 * static_cast<int>(detail::HandleTable::kBlockSize) + 6;
+  std::vector<Ref<GameObject>> refs;
+  for (int i = 0; i < kCount; ++i) refs.emplace_back(CreateObject("o"));
+  for (int i = 0; i < kCount; i += 2) Destroy(*refs[static_cast<size_t>(i)]);
+  runner.Step();
+  for (int i = 0; i < kCount; ++i)
+    ASSERT_EQ(static_cast<bool>(refs[static_cast<size_t>(i)]), i % 2 == 1) << i;
+  GameObject& fresh = CreateObject("fresh");
+  EXPECT_EQ(Ref<GameObject>(fresh).get(), &fresh);
+  for (int i = 0; i < kCount; i += 2) EXPECT_FALSE(refs[static_cast<size_t>(i)]) << i;
+  ASSERT_TRUE(refs.back());  // the last of an even count stays
+  EXPECT_EQ(refs.back()->name(), "o");
+}
+
 TEST_F(SceneTest, EventsToleranceDuringRaise) {
   Event<int> ev;
   std::vector<std::string> calls;
