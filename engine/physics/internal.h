@@ -46,7 +46,8 @@ struct BodyRec;
 struct ColliderRec {
   Collider* owner = nullptr;
   uint32_t serial = 0;                    // unique for the world's lifetime: names trigger pairs
-  size_t index = 0;                       // in Impl::colliders
+  size_t index = 0;                       // in Impl::colliders (while joining: in its batch)
+  bool joined = false;                    // in the world (else being prepared in a batch)
   WorldShape shape;                       // world-space shape for ray casts and trigger tests
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the shape's world rotation
   int layer = 0;                          // the collider's object's layer
@@ -139,6 +140,8 @@ struct PhysicsWorld::Impl {
   // Brings the world up to date with the scene (pending additions, fields, transforms); the
   // colliders' own settings only at the frame's first sync, unless `everything`.
   void Sync(bool everything = false);
+  // What is queued joins the world (after the layer matrix is brought up to date).
+  void JoinPending();
   // Before a query: pending additions always; transforms once per frame (or always).
   void PrepareQuery();
   void Step(float dt);
@@ -194,8 +197,6 @@ struct PhysicsWorld::Impl {
   size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
   size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt
   bool spreadBatches = false;     // this sync joined a batch large enough to spread out
-  // While a batch of colliders joins: the bodies found above the transforms seen so far.
-  std::unordered_map<const Transform*, Rigidbody*>* batchBodies = nullptr;
   int64_t syncedFrame = -1;
   // detail::TransformWrites() when every collider last caught up with its transform (none yet:
   // a count never reached).
@@ -220,7 +221,15 @@ struct PhysicsWorld::Impl {
  private:
   void ProcessPending();
   void CreateBody(Rigidbody& rb);
-  void CreateCollider(Collider& c);
+  // A collider joins in two steps: its record is made from the scene (`rb`: the body it rides,
+  // or none), then it takes its place in the world and the lists.
+  struct Joining {
+    std::unique_ptr<phys::ColliderRec> rec;
+    Rigidbody* body = nullptr;
+    size_t same = 0;  // the batch place holding the record (its own, or a first one's)
+  };
+  std::unique_ptr<phys::ColliderRec> PrepareCollider(Collider& c, Rigidbody* rb);
+  void JoinCollider(std::unique_ptr<phys::ColliderRec> rec, Rigidbody* rb);
   void RebuildBody(phys::BodyRec& b);
   void DetachShapes(phys::BodyRec& b);
   void ApplyFields(phys::BodyRec& b);
