@@ -31,6 +31,9 @@ struct HandleTable {
   uint32_t firstGeneration;  // above every generation an earlier table handed out
   uint32_t Acquire(Object* o);
   void Release(uint32_t slot);
+  // Room for half as many objects again as the table holds, unless it has it: a scene's load
+  // makes room for what its first frame makes, so that frame does not copy the whole table.
+  void MakeRoomToGrow();
 };
 // The running engine's table (set by the Engine for its lifetime); an empty one when none runs.
 HandleTable& Handles();

@@ -137,6 +137,9 @@ void Engine::Impl::DoSceneLoad(int index) {
   SceneBuilder builder = it->second;
   BuildScope(builder);
   for (FrameModule* m : modules) m->SceneLoaded();
+  // The scene's first frame starts everything just built, and what starts often makes more
+  // (a deep mine's workers): room for it now, while loading, not in that frame.
+  detail::Handles().MakeRoomToGrow();
   sceneLoaded.Raise(index);
 }
 

@@ -41,6 +41,11 @@ uint32_t HandleTable::Acquire(Object* o) {
   return static_cast<uint32_t>(entries.size() - 1);
 }
 
+void HandleTable::MakeRoomToGrow() {
+  const size_t used = entries.size() - freeSlots.size();
+  entries.reserve(entries.size() + used / 2);
+}
+
 void HandleTable::Release(uint32_t slot) {
   if (slot >= entries.size()) return;
   entries[slot].ptr = nullptr;
