@@ -44,19 +44,25 @@ enum Kind : int {
 struct BodyRec;
 
 struct ColliderRec {
+  // What every frame's first sync compares with the collider and its object comes first, within
+  // one cache line: a deep mine has thousands of records to check.
   Collider* owner = nullptr;
+  const GameObject* host = nullptr;  // the collider's object (its layer, its transform)
+  uint32_t version = 0;              // transform version last seen
+  int layer = 0;                     // the collider's object's layer
+  bool trigger = false;
+  bool joined = false;                          // in the world (else being prepared in a batch)
+  Collider::Shape kind = Collider::Shape::Box;  // its class: the one it was built with
+  // What the Bullet shape was built from.
+  int direction = 0;
+  Vec3 center{0.0f}, size{0.0f};
+  float radius = 0.0f, height = 0.0f;
+
+  Vec3 scale{1.0f};
   uint32_t serial = 0;                    // unique for the world's lifetime: names trigger pairs
   size_t index = 0;                       // in Impl::colliders (while joining: in its batch)
-  bool joined = false;                    // in the world (else being prepared in a batch)
   WorldShape shape;                       // world-space shape for ray casts and trigger tests
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the shape's world rotation
-  int layer = 0;                          // the collider's object's layer
-  bool trigger = false;
-  // What the Bullet shape was built from.
-  Vec3 center{0.0f}, size{0.0f}, scale{1.0f};
-  float radius = 0.0f, height = 0.0f;
-  int direction = 0;
-  uint32_t version = 0;  // transform version last seen
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
   BodyRec* body = nullptr;                    // attached body (solids and riding triggers)

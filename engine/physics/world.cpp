@@ -346,7 +346,7 @@ inline bool Differ(const Vec3& a, const Vec3& b) {
 // for every collider on a frame's first sync: kept inline and free of branches on the values.
 inline bool ShapeSettingsDiffer(const Collider& c, const ColliderRec& r) {
   const bool center = Differ(c.center, r.center);
-  switch (r.shape.kind) {  // a collider's kind is its class: the one it was built with
+  switch (r.kind) {
     case Collider::Shape::Box:
       return center | Differ(static_cast<const BoxCollider&>(c).size, r.size);
     case Collider::Shape::Sphere:
@@ -394,7 +394,9 @@ std::unique_ptr<ColliderRec> PhysicsWorld::Impl::PrepareCollider(Collider& c, Ri
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& r = *rec;
   r.owner = &c;
-  r.layer = c.gameObject().layer();
+  r.host = &c.gameObject();
+  r.kind = c.shape();
+  r.layer = r.host->layer();
   r.trigger = c.isTrigger;
   ReadParams(r);
   const Transform& t = c.transform();
@@ -795,14 +797,25 @@ void PhysicsWorld::Impl::Sync(bool everything) {
   std::vector<Collider*> rejoin;
   // No transform anywhere has moved since the colliders were last followed: none of them has.
   const bool stood = !settings && followedWrites == detail::TransformWrites();
-  for (auto& r : colliders) {
-    if (stood) break;
+  const size_t count = stood ? 0 : colliders.size();
+  for (size_t i = 0; i < count; ++i) {
+    // This walk waits on memory, not on work: the records of colliders a little further on,
+    // then their colliders and objects, are asked for early so that the waits overlap.
+    if (i + 16 < count) __builtin_prefetch(colliders[i + 16].get());
+    if (i + 8 < count) {
+      const ColliderRec& ahead = *colliders[i + 8];
+      ahead.host->Prefetch();
+      __builtin_prefetch(&ahead.owner->isTrigger);
+      __builtin_prefetch(&ahead.owner->center);
+    }
+    ColliderRec* r = colliders[i].get();
+    // The record's first line and the object's are read side by side, not one through the other.
     if (!settings) {
-      if (r->owner->transform().version() != r->version) SyncCollider(*r);
+      if (r->host->transform().version() != r->version) SyncCollider(*r);
     } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
-    } else if (const Collider& c = *r->owner; c.gameObject().layer() != r->layer ||
-                                              c.transform().version() != r->version ||
+    } else if (const Collider& c = *r->owner; r->host->layer() != r->layer ||
+                                              r->host->transform().version() != r->version ||
                                               ShapeSettingsDiffer(c, *r)) {
       SyncCollider(*r);  // most of a mine's colliders stand still as they were: nothing to do
     }
