@@ -45,6 +45,7 @@ void ResetGameStatics() {
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
   ScreenAnchor::ForgetBottomBar();
+  ScreenAnchor::view.reset();
   StayOnScreen::ForgetAll();
   ForgetViewBand();
   Controller::self.reset();
