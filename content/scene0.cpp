@@ -36,6 +36,7 @@
 #include "platform/ui.h"
 #include "services/purchase_manager.h"
 #include "toolkit/object_pool.h"
+#include "toolkit/screen_anchor.h"
 #include "ui/store_notice.h"
 #include "ui/ui_controller.h"
 #include "upgrades/camera_controller.h"
@@ -218,6 +219,7 @@ void BuildScene0() {
   camera.farClipPlane = 250.0f;
   camera.cullingMask &=
       ~(1u << Layers::Preview);  // the pop-ups' previews have cameras of their own
+  ScreenAnchor::view = &camera;  // the shafts' boards wake before the camera does
   GameObject& top = look::Node("TopPoint", &follow.transform(), kTopPose.position, kTopPose.euler);
   GameObject& deep =
       look::Node("ShaftPoint", &follow.transform(), kShaftPose.position, kShaftPose.euler);

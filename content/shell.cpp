@@ -46,6 +46,7 @@ constexpr Color kCream = look::Hex(0xffe7b0);
 class StartingLooks : public Component {
  public:
   void Start() override {
+    StoreManager::Batch grants;  // the shafts' badges look once, at the end
     for (const auto* slot : {&tuning::Helmets(), &tuning::Outfits()})
       if (!StoreManager::IsPurchased(slot->front().id))
         StoreManager::GiveProduct(slot->front().id, 1);

@@ -5,6 +5,7 @@
 #include "core/controller.h"
 #include "core/global_data.h"
 #include "core/store_manager.h"
+#include "mine/shaft_view.h"
 #include "services/ad_service.h"
 #include "services/house_ad_card.h"
 #include "services/incentive_pop_up.h"
@@ -45,6 +46,8 @@ void ResetGameStatics() {
   SoundManager::isSound = true;
   ScreenAnchor::topInset = 0.0f;
   ScreenAnchor::ForgetBottomBar();
+  ScreenAnchor::view.reset();
+  ShaftView::ForgetFollowers();
   StayOnScreen::ForgetAll();
   ForgetViewBand();
   Controller::self.reset();

@@ -28,6 +28,15 @@ eng::Event<const std::string&, bool>& StoreManager::OnPurchaseComplete() {
   return event;
 }
 
+StoreManager::Batch::~Batch() {
+  if (--batchDepth_ == 0) OnPurchasesSettled().Raise();
+}
+
+eng::Event<>& StoreManager::OnPurchasesSettled() {
+  static eng::Event<> event;
+  return event;
+}
+
 int StoreManager::GetBalance(const std::string& id) { return eng::Prefs::GetInt(id); }
 
 void StoreManager::GiveProduct(const std::string& id, int amount) {

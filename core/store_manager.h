@@ -35,6 +35,19 @@ class StoreManager : public eng::Component {
   // (id, success). Raised after every credit, debit and catalogue purchase.
   static eng::Event<const std::string&, bool>& OnPurchaseComplete();
 
+  // Changes made as one run (the items and coins granted at a start): each still raises
+  // OnPurchaseComplete as it happens; OnPurchasesSettled follows once when the outermost run
+  // ends, for followers that only show where the run ends (the shafts' level-up badges).
+  class Batch {
+   public:
+    Batch() { ++batchDepth_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+  static bool InBatch() { return batchDepth_ > 0; }
+  static eng::Event<>& OnPurchasesSettled();
+
   static int GetBalance(const std::string& id);
   // Credits `amount`; a balance that would pass the 32-bit range stops at its end.
   static void GiveProduct(const std::string& id, int amount);
@@ -50,4 +63,7 @@ class StoreManager : public eng::Component {
   static const std::vector<NonConsumableProduct>& Products();
   // The price of the first entry with this id (what the upgrade screens show); 0 without one.
   static int GetPrice(const std::string& id);
+
+ private:
+  static inline int batchDepth_ = 0;
 };

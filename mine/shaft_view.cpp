@@ -17,9 +17,82 @@
 
 using namespace eng;
 
+namespace {
+struct Followers {
+  std::vector<Ref<ShaftView>> shafts;  // in the order they started following; empty: left
+  size_t holes = 0;
+  bool stale = false;  // purchases came inside a batch: the badges are checked when it settles
+  Connection purchase, settled;
+};
+Followers& TheFollowers() {
+  static Followers followers;
+  return followers;
+}
+}  // namespace
+
 void ShaftView::Start() { StartRoutine(StartUp()); }
 
-void ShaftView::OnDisable() { purchase_.Disconnect(); }
+void ShaftView::OnDisable() { Unfollow(); }
+
+// Every shaft checks its badge on every purchase, so one handler does it for all of them, and
+// inside a batch of purchases only once, when the batch settles.
+void ShaftView::Follow() {
+  Followers& f = TheFollowers();
+  if (followSlot_ >= 0) return;
+  if (f.shafts.size() == f.holes) {
+    // The first follower: the handlers join the events now, behind whatever joined before.
+    f.shafts.clear(), f.holes = 0, f.stale = false;
+    f.purchase = StoreManager::OnPurchaseComplete().Subscribe([](const std::string&, bool) {
+      if (StoreManager::InBatch())
+        TheFollowers().stale = true;
+      else
+        CheckFollowers();
+    });
+    f.settled = StoreManager::OnPurchasesSettled().Subscribe([] {
+      if (!TheFollowers().stale) return;
+      TheFollowers().stale = false;
+      CheckFollowers();
+    });
+  } else if (2 * f.holes > f.shafts.size()) {
+    std::erase_if(f.shafts, [](const Ref<ShaftView>& s) { return !s; });
+    f.holes = 0;
+    for (size_t i = 0; i < f.shafts.size(); ++i) f.shafts[i]->followSlot_ = static_cast<int32_t>(i);
+  }
+  followSlot_ = static_cast<int32_t>(f.shafts.size());
+  f.shafts.emplace_back(this);
+}
+
+void ShaftView::Unfollow() {
+  Followers& f = TheFollowers();
+  const size_t slot = static_cast<size_t>(followSlot_);
+  if (followSlot_ < 0 || slot >= f.shafts.size() || f.shafts[slot].get() != this) {
+    followSlot_ = -1;
+    return;
+  }
+  f.shafts[slot].reset();
+  followSlot_ = -1;
+  if (++f.holes < f.shafts.size()) return;
+  f.shafts.clear(), f.holes = 0, f.stale = false;
+  f.purchase.Disconnect();
+  f.settled.Disconnect();
+}
+
+void ShaftView::ForgetFollowers() {
+  Followers& f = TheFollowers();
+  for (Ref<ShaftView>& s : f.shafts)
+    if (s) s->followSlot_ = -1;
+  f.shafts.clear(), f.holes = 0, f.stale = false;
+  f.purchase.Disconnect();
+  f.settled.Disconnect();
+}
+
+void ShaftView::CheckFollowers() {
+  // One balance for all of them: checking a badge changes nothing in the store.
+  const int balance = StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY);
+  Followers& f = TheFollowers();
+  for (size_t i = 0, n = f.shafts.size(); i < n && i < f.shafts.size(); ++i)
+    if (ShaftView* s = f.shafts[i].get()) s->ShowBadge(balance);
+}
 
 const std::string& ShaftView::AbilityKey() const {
   if (abilityKeyIndex_ != index) {
@@ -40,10 +113,7 @@ void ShaftView::ShowLevel() {
 }
 
 Routine ShaftView::StartUp() {
-  Ref<ShaftView> self(this);
-  purchase_ = StoreManager::OnPurchaseComplete().Subscribe([self](const std::string& id, bool ok) {
-    if (self) self->OnPurchaseComplete(id, ok);
-  });
+  Follow();
   ShowLevel();
   UpgradeController* up = mine::Upgrades();
   const WorkerAbilityInfoView info =
@@ -59,16 +129,27 @@ Routine ShaftView::StartUp() {
 void ShaftView::OnPurchaseComplete(const std::string&, bool) { CheckToEnableLevelUpNotification(); }
 
 void ShaftView::CheckToEnableLevelUpNotification() {
-  // Every shaft checks on every purchase: the badge is switched once, to where it ends, and the
-  // level read once.
-  const int stored = Keys::GetIntCreating(AbilityKey());
+  ShowBadge(StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY));
+}
+
+int ShaftView::StoredLevel() {
+  // A key once in a store stays there (keys are never taken away): only a store this shaft has
+  // not read from yet may need it made.
+  PrefStore& store = Prefs::Store();
+  if (keyStore_ == &store && keyStoreIndex_ == index) return store.GetInt(AbilityKey());
+  keyStore_ = &store, keyStoreIndex_ = index;
+  return Keys::GetIntCreating(AbilityKey());
+}
+
+void ShaftView::ShowBadge(int balance) {
+  // The badge is switched once, to where it ends, and the level read once.
+  const int stored = StoredLevel();
   UpgradeController* up = mine::Upgrades();
   bool shown = false;
   if (up) {
     const size_t level = static_cast<size_t>(up->WorkerLevelIndex(stored));
     const auto& table = up->workerAbilityInfos;
-    if (level + 1 < table.size())
-      shown = StoreManager::GetBalance(Keys::VIRTUAL_CURRENCY) >= table[level + 1].price;
+    if (level + 1 < table.size()) shown = balance >= table[level + 1].price;
   }
   mine::SetShown(levelUpNotification, shown);
 }

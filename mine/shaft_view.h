@@ -3,6 +3,7 @@
 // the level-up badge.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 #include "platform/engine.h"
 
 namespace eng {
+class PrefStore;
 class Text;
-}
+}  // namespace eng
 class LadderCollider;
 class CollectionBoxView;
 class MinablePartView;
@@ -33,12 +35,15 @@ class ShaftView : public eng::Component {
   eng::Ref<eng::GameObject> levelUpNotification;              // the level-up badge
   eng::Ref<eng::GameObject> newShaftButton;                   // shown on the deepest shaft only
 
-  // Starts the start routine: level label, badge, and the level's workers 0.1 s apart.
+  // Starts the start routine: level label, badge, and the level's workers 0.1 s apart. From
+  // then on, until it is switched off, the badge follows every purchase.
   void Start() override;
   void OnDisable() override;
 
   void OnPurchaseComplete(const std::string& id, bool success);
   void CheckToEnableLevelUpNotification();
+  // Stops every shaft following purchases (a fresh start of the program).
+  static void ForgetFollowers();
   // Press handler of the shaft's worker-upgrade button.
   void UpgradeWorker();
   // Applies a bought level (its index already stored): new speeds and bags, missing workers.
@@ -53,8 +58,20 @@ class ShaftView : public eng::Component {
   int LevelIndex() const;
   // Its WorkerAbility key, made once.
   const std::string& AbilityKey() const;
+  // The level stored under its key, the key made (0) first when it is missing.
+  int StoredLevel();
+  // Shows the badge when the next level is affordable with `balance`.
+  void ShowBadge(int balance);
 
-  eng::Connection purchase_;
+  // The shafts that follow purchases share one handler of the purchase events, which checks
+  // them all in the order they started following.
+  void Follow();
+  void Unfollow();
+  static void CheckFollowers();
+
+  int32_t followSlot_ = -1;                   // in the followers' list; -1: not following
+  const eng::PrefStore* keyStore_ = nullptr;  // the store its key is known to be in,
+  int keyStoreIndex_ = -1;                    // for this index
   mutable std::string abilityKey_;
   mutable int abilityKeyIndex_ = -1;
 };

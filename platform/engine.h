@@ -138,6 +138,8 @@ class FrameModule {
   virtual void Render() {}
   // Before the objects of a scene being replaced are destroyed.
   virtual void SceneUnloading() {}
+  // Once a new scene has been built, before its first frame.
+  virtual void SceneLoaded() {}
 };
 
 // The scene: owns every object (and through them every component).

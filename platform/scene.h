@@ -218,6 +218,12 @@ class GameObject final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   int layer() const { return layer_; }
+  // Asks for the memory of the layer and of the transform's version ahead of reading them: a
+  // walk over thousands of objects waits on memory, not on work.
+  void Prefetch() const {
+    __builtin_prefetch(&layer_);
+    __builtin_prefetch(&transform_.version_);
+  }
   void SetLayer(int layer);
   void SetLayerRecursively(int layer);
   Transform& transform() { return transform_; }

@@ -42,6 +42,8 @@ void PurchaseManager::OnEnable() {
 }
 
 void PurchaseManager::Start() {
+  // One run: what follows only the balance (every shaft's badge) looks once, at its end.
+  StoreManager::Batch grants;
   for (const std::string& id : kStartingItems)
     if (!StoreManager::IsPurchased(id)) StoreManager::GiveProduct(id, 1);
   StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, startingCoins);

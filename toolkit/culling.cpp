@@ -27,6 +27,20 @@ struct ViewBand {
   float centre = 0.0f, half = 0.0f;
 };
 ViewBand g_band;
+
+void Measure(const Camera& cam, ViewBand& b) {
+  const Transform& t = cam.transform();
+  const Vec3 c = t.position(), f = t.forward();
+  b.along = std::abs(f.z) >= 0.2f;
+  const float depth = std::abs(c.z);
+  b.centre = c.y + f.y * depth / std::abs(f.z);
+  b.half = depth * std::tan(0.5f * cam.fieldOfView * kDeg2Rad) / std::abs(f.z);
+}
+
+bool Within(const ViewBand& b, float y, float margin) {
+  if (!b.along) return true;  // not looking along the floors: no shortcut
+  return std::abs(y - b.centre) < b.half * (1.0f + 2.0f * margin);
+}
 }  // namespace
 
 void ForgetViewBand() { g_band = ViewBand{}; }
@@ -38,14 +52,15 @@ bool NearViewHeight(float y, float margin) {
   ViewBand& b = g_band;
   if (b.camera.get() != cam || b.version != t.version() || !(b.fieldOfView == cam->fieldOfView)) {
     b.camera = cam, b.version = t.version(), b.fieldOfView = cam->fieldOfView;
-    const Vec3 c = t.position(), f = t.forward();
-    b.along = std::abs(f.z) >= 0.2f;
-    const float depth = std::abs(c.z);
-    b.centre = c.y + f.y * depth / std::abs(f.z);
-    b.half = depth * std::tan(0.5f * cam->fieldOfView * kDeg2Rad) / std::abs(f.z);
+    Measure(*cam, b);
   }
-  if (!b.along) return true;  // not looking along the floors: no shortcut
-  return std::abs(y - b.centre) < b.half * (1.0f + 2.0f * margin);
+  return Within(b, y, margin);
+}
+
+bool NearViewHeight(const Camera& cam, float y, float margin) {
+  ViewBand b;
+  Measure(cam, b);
+  return Within(b, y, margin);
 }
 
 void OffscreenEffect::Update() {

@@ -2,6 +2,7 @@
 // effects shown far off the screen that release themselves at once.
 #pragma once
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 
 // On a pooled effect: switches its object off in its first frame when it shows far off the
@@ -24,5 +25,7 @@ bool NearScreen(const eng::Vec3& world, float margin);
 // height `y` is within the camera's view at the floors' depth, `margin` view heights beyond its
 // edges included. No projection; false only when the height is surely out of view.
 bool NearViewHeight(float y, float margin);
+// The same test through `cam`, worked out afresh: for a camera that is not the main one (yet).
+bool NearViewHeight(const eng::Camera& cam, float y, float margin);
 // Drops what NearViewHeight noted of the camera (a new engine).
 void ForgetViewBand();

@@ -11,6 +11,17 @@ using namespace eng;
 
 void ScreenAnchor::Awake() {
   if (layer) transform().SetParent(&layer->transform(), false);
+  // The first LateUpdate would switch the content of a board this far off straight back off:
+  // never waking it spares a deep mine's first frame the waking and the switching off of
+  // hundreds of boards. LateUpdate switches it on once the view comes near.
+  const Camera* cam = Camera::main();
+  if (!cam) cam = view.get();
+  GameObject* shown = content.get();
+  const GameObject* point = anchor.get();
+  if (!cam || !shown || !point || !shown->activeSelf()) return;
+  if (NearViewHeight(*cam, point->transform().position().y, kSleepMargin)) return;
+  shown->SetActive(false);
+  visible_ = false;
 }
 
 float ScreenAnchor::Taken() {

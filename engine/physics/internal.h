@@ -44,18 +44,25 @@ enum Kind : int {
 struct BodyRec;
 
 struct ColliderRec {
+  // What every frame's first sync compares with the collider and its object comes first, within
+  // one cache line: a deep mine has thousands of records to check.
   Collider* owner = nullptr;
+  const GameObject* host = nullptr;  // the collider's object (its layer, its transform)
+  uint32_t version = 0;              // transform version last seen
+  int layer = 0;                     // the collider's object's layer
+  bool trigger = false;
+  bool joined = false;                          // in the world (else being prepared in a batch)
+  Collider::Shape kind = Collider::Shape::Box;  // its class: the one it was built with
+  // What the Bullet shape was built from.
+  int direction = 0;
+  Vec3 center{0.0f}, size{0.0f};
+  float radius = 0.0f, height = 0.0f;
+
+  Vec3 scale{1.0f};
   uint32_t serial = 0;                    // unique for the world's lifetime: names trigger pairs
-  size_t index = 0;                       // in Impl::colliders
+  size_t index = 0;                       // in Impl::colliders (while joining: in its batch)
   WorldShape shape;                       // world-space shape for ray casts and trigger tests
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the shape's world rotation
-  int layer = 0;                          // the collider's object's layer
-  bool trigger = false;
-  // What the Bullet shape was built from.
-  Vec3 center{0.0f}, size{0.0f}, scale{1.0f};
-  float radius = 0.0f, height = 0.0f;
-  int direction = 0;
-  uint32_t version = 0;  // transform version last seen
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
   BodyRec* body = nullptr;                    // attached body (solids and riding triggers)
@@ -139,6 +146,8 @@ struct PhysicsWorld::Impl {
   // Brings the world up to date with the scene (pending additions, fields, transforms); the
   // colliders' own settings only at the frame's first sync, unless `everything`.
   void Sync(bool everything = false);
+  // What is queued joins the world (after the layer matrix is brought up to date).
+  void JoinPending();
   // Before a query: pending additions always; transforms once per frame (or always).
   void PrepareQuery();
   void Step(float dt);
@@ -194,8 +203,6 @@ struct PhysicsWorld::Impl {
   size_t objectsAtOptimize = 0;   // Bullet objects after the last batch
   size_t addedSinceOptimize = 0;  // objects added since the broadphase was last rebuilt
   bool spreadBatches = false;     // this sync joined a batch large enough to spread out
-  // While a batch of colliders joins: the bodies found above the transforms seen so far.
-  std::unordered_map<const Transform*, Rigidbody*>* batchBodies = nullptr;
   int64_t syncedFrame = -1;
   // detail::TransformWrites() when every collider last caught up with its transform (none yet:
   // a count never reached).
@@ -220,7 +227,15 @@ struct PhysicsWorld::Impl {
  private:
   void ProcessPending();
   void CreateBody(Rigidbody& rb);
-  void CreateCollider(Collider& c);
+  // A collider joins in two steps: its record is made from the scene (`rb`: the body it rides,
+  // or none), then it takes its place in the world and the lists.
+  struct Joining {
+    std::unique_ptr<phys::ColliderRec> rec;
+    Rigidbody* body = nullptr;
+    size_t same = 0;  // the batch place holding the record (its own, or a first one's)
+  };
+  std::unique_ptr<phys::ColliderRec> PrepareCollider(Collider& c, Rigidbody* rb);
+  void JoinCollider(std::unique_ptr<phys::ColliderRec> rec, Rigidbody* rb);
   void RebuildBody(phys::BodyRec& b);
   void DetachShapes(phys::BodyRec& b);
   void ApplyFields(phys::BodyRec& b);

@@ -33,6 +33,8 @@ class PhysicsWorld final : public FrameModule {
   // Picks up transform and field changes, applies pending moves, steps the simulation by dt,
   // writes body poses back to their transforms and reports new trigger entries.
   void PhysicsStep(float dt) override;
+  // The new scene's colliders and bodies join the world as its load ends.
+  void SceneLoaded() override;
 
   struct Stats {
     size_t colliders = 0;         // enabled colliders in the world

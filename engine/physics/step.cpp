@@ -145,11 +145,11 @@ void PhysicsWorld::Impl::MoveDynamic(BodyRec& b, const btTransform& targetObject
 void PhysicsWorld::Impl::PlaceAttached(BodyRec& b, const Vec3& objPos, const Quat& objRot) {
   for (ColliderRec* s : b.solids) {
     SetPose(*s, objPos + objRot * s->localPos, objRot * s->localRot);
-    s->version = s->owner->transform().version();
+    s->version = s->host->transform().version();
   }
   for (ColliderRec* tr : b.triggers) {
     SetPose(*tr, objPos + objRot * tr->localPos, objRot * tr->localRot);
-    tr->version = tr->owner->transform().version();
+    tr->version = tr->host->transform().version();
     PlaceOwnObject(*tr);
   }
 }

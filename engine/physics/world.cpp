@@ -88,6 +88,8 @@ PhysicsWorld* PhysicsWorld::current() { return g_world; }
 
 void PhysicsWorld::PhysicsStep(float dt) { impl_->Step(dt); }
 
+void PhysicsWorld::SceneLoaded() { impl_->JoinPending(); }
+
 PhysicsWorld::Stats PhysicsWorld::stats() const {
   Stats s;
   s.colliders = impl_->colliders.size();
@@ -233,14 +235,33 @@ void PhysicsWorld::Impl::ProcessPending() {
         CreateBody(*b);
     std::vector<Ref<Collider>> collidersNow;
     collidersNow.swap(pendingColliders);
-    if (collidersNow.size() >= kSpreadBatch) spreadBatches = true;
+    const size_t n = collidersNow.size();
+    if (n >= kSpreadBatch) spreadBatches = true;
+    // Everything a collider's record takes from the scene is read in the scene's own order,
+    // which walks memory the way the scene was built; only joining the world follows the
+    // spread order below. A large batch visited out of order would miss the caches at every
+    // collider (a deep mine's first frame spent a fifth of its time there).
+    // A prepared record is set on its collider at once (not yet joined), so a collider queued
+    // twice is prepared once: its places all lead to that record, which joins at the first of
+    // them in the spread order.
+    std::vector<Joining> joining(n);
     std::unordered_map<const Transform*, Rigidbody*> found;
-    batchBodies = &found;
-    for (size_t i : InsertionOrder(collidersNow.size()))
-      if (Collider* c = collidersNow[i].get();
-          c && c->isActiveAndEnabled() && !PhysicsAccess::Rec(*c))
-        CreateCollider(*c);
-    batchBodies = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+      joining[i].same = i;
+      Collider* c = collidersNow[i].get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      if (ColliderRec* r = PhysicsAccess::Rec(*c)) {
+        if (!r->joined) joining[i].same = r->index;  // queued twice in this batch
+        continue;
+      }
+      Joining& j = joining[i];
+      j.body = FindBody(*c, &found);
+      j.rec = PrepareCollider(*c, j.body);
+      j.rec->index = i;
+      PhysicsAccess::SetRec(*c, j.rec.get());
+    }
+    for (size_t i : InsertionOrder(n))
+      if (Joining& j = joining[joining[i].same]; j.rec) JoinCollider(std::move(j.rec), j.body);
   }
   if (anyDirty) {
     anyDirty = false;
@@ -287,7 +308,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
   // Colliders below that were static (or on an outer body) now belong to this one.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
     ColliderRec* cr = PhysicsAccess::Rec(*c);
-    if (!cr || (cr->body && cr->body->owner == &rb)) continue;
+    if (!cr || !cr->joined || (cr->body && cr->body->owner == &rb)) continue;
     if (FindBody(*c) != &rb) continue;
     RemoveCollider(*cr);
     QueueCollider(*c);
@@ -325,7 +346,7 @@ inline bool Differ(const Vec3& a, const Vec3& b) {
 // for every collider on a frame's first sync: kept inline and free of branches on the values.
 inline bool ShapeSettingsDiffer(const Collider& c, const ColliderRec& r) {
   const bool center = Differ(c.center, r.center);
-  switch (r.shape.kind) {  // a collider's kind is its class: the one it was built with
+  switch (r.kind) {
     case Collider::Shape::Box:
       return center | Differ(static_cast<const BoxCollider&>(c).size, r.size);
     case Collider::Shape::Sphere:
@@ -369,19 +390,13 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
   r.btShape = std::move(shape);
 }
 
-void PhysicsWorld::Impl::CreateCollider(Collider& c) {
-  Rigidbody* rb = FindBody(c, batchBodies);
-  BodyRec* body = rb ? PhysicsAccess::Rec(*rb) : nullptr;
-  if (rb && !body) {
-    CreateBody(*rb);
-    body = PhysicsAccess::Rec(*rb);
-  }
+std::unique_ptr<ColliderRec> PhysicsWorld::Impl::PrepareCollider(Collider& c, Rigidbody* rb) {
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& r = *rec;
   r.owner = &c;
-  r.serial = nextSerial++;
-  r.index = colliders.size();
-  r.layer = c.gameObject().layer();
+  r.host = &c.gameObject();
+  r.kind = c.shape();
+  r.layer = r.host->layer();
   r.trigger = c.isTrigger;
   ReadParams(r);
   const Transform& t = c.transform();
@@ -392,15 +407,31 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
   r.shape = MakeWorldShape(c, p, q, r.scale);
   r.rotation = q;
   BuildShape(r);
-  PhysicsAccess::SetRec(c, &r);
-  colliders.push_back(std::move(rec));
-  if (body) {
-    r.body = body;
-    const Transform& bt = body->owner->transform();
+  if (rb) {
+    const Transform& bt = rb->transform();
     Quat inv = glm::inverse(bt.rotation());
     r.localPos = inv * (r.shape.pos - bt.position());
     r.localRot = glm::normalize(inv * q);
   }
+  if (r.trigger || !rb) {
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setUserPointer(&r);
+  }
+  return rec;
+}
+
+void PhysicsWorld::Impl::JoinCollider(std::unique_ptr<ColliderRec> rec, Rigidbody* rb) {
+  ColliderRec& r = *rec;
+  BodyRec* body = rb ? PhysicsAccess::Rec(*rb) : nullptr;
+  if (rb && !body) {
+    CreateBody(*rb);
+    body = PhysicsAccess::Rec(*rb);
+  }
+  r.serial = nextSerial++;
+  r.index = colliders.size();
+  r.joined = true;
+  colliders.push_back(std::move(rec));
+  r.body = body;
   if (r.trigger || !body) {
     AddOwnObject(r);
     if (body) body->triggers.push_back(&r);
@@ -737,16 +768,20 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRec& r) {
   PlaceOwnObject(r);
 }
 
-void PhysicsWorld::Impl::Sync(bool everything) {
-  const Settings& s = GetSettings();
+void PhysicsWorld::Impl::JoinPending() {
   // Before the pending colliders join: they are filtered by the new matrix as they come in, and
   // only those already in the world need joining again (a scene's first frame would otherwise
   // add every collider twice).
-  if (s.matrixVersion != matrixVersion) {
+  if (const Settings& s = GetSettings(); s.matrixVersion != matrixVersion) {
     matrixVersion = s.matrixVersion;
     ReAddAll();
   }
   ProcessPending();
+}
+
+void PhysicsWorld::Impl::Sync(bool everything) {
+  const Settings& s = GetSettings();
+  JoinPending();
   if (s.gravity != gravity) {
     gravity = s.gravity;
     // Bullet hands the new gravity to awake bodies only.
@@ -762,14 +797,25 @@ void PhysicsWorld::Impl::Sync(bool everything) {
   std::vector<Collider*> rejoin;
   // No transform anywhere has moved since the colliders were last followed: none of them has.
   const bool stood = !settings && followedWrites == detail::TransformWrites();
-  for (auto& r : colliders) {
-    if (stood) break;
+  const size_t count = stood ? 0 : colliders.size();
+  for (size_t i = 0; i < count; ++i) {
+    // This walk waits on memory, not on work: the records of colliders a little further on,
+    // then their colliders and objects, are asked for early so that the waits overlap.
+    if (i + 16 < count) __builtin_prefetch(colliders[i + 16].get());
+    if (i + 8 < count) {
+      const ColliderRec& ahead = *colliders[i + 8];
+      ahead.host->Prefetch();
+      __builtin_prefetch(&ahead.owner->isTrigger);
+      __builtin_prefetch(&ahead.owner->center);
+    }
+    ColliderRec* r = colliders[i].get();
+    // The record's first line and the object's are read side by side, not one through the other.
     if (!settings) {
-      if (r->owner->transform().version() != r->version) SyncCollider(*r);
+      if (r->host->transform().version() != r->version) SyncCollider(*r);
     } else if (r->owner->isTrigger != r->trigger) {
       rejoin.push_back(r->owner);
-    } else if (const Collider& c = *r->owner; c.gameObject().layer() != r->layer ||
-                                              c.transform().version() != r->version ||
+    } else if (const Collider& c = *r->owner; r->host->layer() != r->layer ||
+                                              r->host->transform().version() != r->version ||
                                               ShapeSettingsDiffer(c, *r)) {
       SyncCollider(*r);  // most of a mine's colliders stand still as they were: nothing to do
     }

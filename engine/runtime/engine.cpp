@@ -145,6 +145,7 @@ void Engine::Impl::DoSceneLoad(int index) {
   activeScene = index;
   SceneBuilder builder = it->second;
   BuildScope(builder);
+  for (FrameModule* m : modules) m->SceneLoaded();
   sceneLoaded.Raise(index);
 }
 

@@ -262,6 +262,10 @@ TEST_F(Scene0, BoughtShaftsStackBelowTheStartingShaftAndTheColumnJoinsUp) {
     shown += b->Find("Content")->gameObject().activeSelf();
   }
   EXPECT_EQ(shown, 2);
+  // The coins granted at the start cover every shaft's second level: each badge says so, also
+  // on the boards switched off.
+  ASSERT_LE(content::tuning::WorkerAbilities()[1].price, content::tuning::kStartingCoins);
+  for (const auto& s : level.shaftViews) EXPECT_TRUE(s->levelUpNotification->activeSelf());
 }
 
 // The saved axe, bag and lift are what the miner and the lift start with.

@@ -1,6 +1,8 @@
 // Ray casts: the nearest hit on the mask, triggers only when asked, exact shapes, and colliders
 // that follow their transforms or leave the world.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/physics/physics_fixture.h"
 
@@ -210,6 +212,56 @@ TEST_F(PhysicsTest, TheStepAfterARayTakesInWhatMovedSince) {
   EXPECT_TRUE(log.entered.empty());
   runner.Step();  // the hook puts it at z = 0 after its ray; the step sees it there
   EXPECT_EQ(log.entered, std::vector<std::string>{"walker"});
+}
+
+// A large batch joins in a spread order after its records are read in the scene's order: a
+// collider switched off and on again before the batch joins (so queued more than once) joins
+// once, and the colliders riding a body in the batch ride it.
+TEST_F(PhysicsTest, ALargeBatchJoinsEachColliderOnceWhereItIs) {
+  constexpr int kBoxes = 150;
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < kBoxes; ++i)
+    boxes.push_back(&Box("box" + std::to_string(i), Vec3(0, 0, 2.0f * (i + 1)), Vec3(1), 0));
+  for (int i : {0, 37, 38, 149})
+    for (int twice = 0; twice < 2; ++twice) {
+      boxes[i]->SetActive(false);
+      boxes[i]->SetActive(true);
+    }
+  Rigidbody& cart = Character("cart", Vec3(5, 0, 0), 0, true);
+  GameObject& bumper = Box("bumper", Vec3(5, 1, 2), Vec3(0.5f), 0);
+  bumper.transform().SetParent(&cart.transform());
+
+  std::vector<RaycastHit> hits = Physics::RaycastAll(Vec3(0, 0, 0), Vec3(0, 0, 1), 1000);
+  ASSERT_EQ(hits.size(), static_cast<size_t>(kBoxes));
+  for (int i = 0; i < kBoxes; ++i) {
+    EXPECT_EQ(hits[i].object, boxes[i]) << i;
+    EXPECT_NEAR(hits[i].distance, 2.0f * (i + 1) - 0.5f, 1e-4f) << i;
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(5, 1, 10), Vec3(0, 0, -1), hit, 20));
+  EXPECT_EQ(hit.object, &bumper);
+  EXPECT_EQ(hit.collider->attachedRigidbody(), &cart);
+  cart.MovePosition(Vec3(5, 0, 3));  // the bumper rides along
+  runner.Step();
+  ASSERT_TRUE(Physics::Raycast(Vec3(5, 1, 10), Vec3(0, 0, -1), hit, 20));
+  EXPECT_NEAR(hit.distance, 10.0f - 5.25f, 1e-3f);
+}
+
+// A scene's colliders join the world as its load ends, so its first frame has none left to
+// join; the first ray finds them just the same.
+TEST_F(PhysicsTest, ALoadedScenesCollidersAreInTheWorldBeforeItsFirstFrame) {
+  SceneManager::Register(7, [] {
+    for (int i = 0; i < 100; ++i)
+      Box("wall" + std::to_string(i), Vec3(0, 0, 3.0f * (i + 1)), Vec3(1));
+    Character("miner", Vec3(4, 0, 0));
+  });
+  runner.engine().LoadSceneNow(7);
+  PhysicsWorld::Stats s = physics.stats();
+  EXPECT_EQ(s.colliders, 101u);
+  EXPECT_EQ(s.bodies, 1u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 10));
+  EXPECT_EQ(hit.object->name(), "wall0");
 }
 
 TEST(PhysicsWithoutWorld, QueriesFindNothing) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/store_manager.h"
 #include "tests/mine/mine_fixture.h"
@@ -148,6 +150,54 @@ TEST_F(ShaftPurchaseTest, LevelUpBadgeShowsWhenTheNextLevelIsAffordable) {
     StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 0);  // a wallet change re-evaluates it
     EXPECT_EQ(Shown(shaft.levelUpNotification), c.shown) << c.level << " / " << c.balance;
   }
+}
+
+// Counts the wakings of the object it is on.
+struct WakeCount : Component {
+  int enabled = 0;
+  void OnEnable() override { ++enabled; }
+};
+
+// The starting grants are one run: every change is still announced, and every shaft's badge
+// shows where the run ends, switched once rather than after every change.
+TEST_F(ShaftPurchaseTest, ABadgeFollowsARunOfChangesToWhereItEnds) {
+  abilities = {{0, 2, 1, 10, 0}, {0, 2, 1, 10, 100}, {0, 2, 1, 10, 300}};
+  Prefs::SetInt(Keys::shaftIndex, 2);
+  Prefs::SetInt(Keys::WorkerAbility(1), 1);
+  Build();
+  Seconds(0.5);
+  auto badges = [&] {
+    std::vector<bool> out;
+    for (int i = 0; i < 3; ++i) out.push_back(Shown(Shaft(i)->levelUpNotification));
+    return out;
+  };
+  ASSERT_EQ(badges(), (std::vector<bool>{false, false, false}));
+  WakeCount& woken = Shaft(0)->levelUpNotification->AddComponent<WakeCount>();
+  int announced = 0;
+  Connection count =
+      StoreManager::OnPurchaseComplete().Subscribe([&](const std::string&, bool) { ++announced; });
+  {
+    StoreManager::Batch run;
+    StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 150);
+    StoreManager::TakeBalance(150, Keys::VIRTUAL_CURRENCY);
+  }
+  EXPECT_EQ(announced, 2);
+  EXPECT_EQ(woken.enabled, 0) << "the run ends where it began: the badge never showed";
+  {
+    StoreManager::Batch run;
+    StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 150);
+    {
+      StoreManager::Batch inner;  // a run inside a run ends with the outer one
+      StoreManager::GiveProduct(Keys::VIRTUAL_CURRENCY, 200);
+    }
+    StoreManager::TakeBalance(50, Keys::VIRTUAL_CURRENCY);
+  }
+  EXPECT_EQ(announced, 5);
+  EXPECT_EQ(badges(), (std::vector<bool>{true, true, true})) << "300 covers levels 2 and 3";
+  EXPECT_EQ(woken.enabled, 1);
+  // Outside a run each change shows at once.
+  StoreManager::TakeBalance(100, Keys::VIRTUAL_CURRENCY);
+  EXPECT_EQ(badges(), (std::vector<bool>{true, false, true}));
 }
 
 }  // namespace
