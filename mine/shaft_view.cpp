@@ -23,6 +23,12 @@ struct Followers {
   size_t holes = 0;
   bool stale = false;  // purchases came inside a batch: the badges are checked when it settles
   Connection purchase, settled;
+  // Nobody follows: the list empties and the handlers leave the events.
+  void Clear() {
+    shafts.clear(), holes = 0, stale = false;
+    purchase.Disconnect();
+    settled.Disconnect();
+  }
 };
 Followers& TheFollowers() {
   static Followers followers;
@@ -41,7 +47,7 @@ void ShaftView::Follow() {
   if (followSlot_ >= 0) return;
   if (f.shafts.size() == f.holes) {
     // The first follower: the handlers join the events now, behind whatever joined before.
-    f.shafts.clear(), f.holes = 0, f.stale = false;
+    f.Clear();
     f.purchase = StoreManager::OnPurchaseComplete().Subscribe([](const std::string&, bool) {
       if (StoreManager::InBatch())
         TheFollowers().stale = true;
@@ -71,19 +77,14 @@ void ShaftView::Unfollow() {
   }
   f.shafts[slot].reset();
   followSlot_ = -1;
-  if (++f.holes < f.shafts.size()) return;
-  f.shafts.clear(), f.holes = 0, f.stale = false;
-  f.purchase.Disconnect();
-  f.settled.Disconnect();
+  if (++f.holes == f.shafts.size()) f.Clear();
 }
 
 void ShaftView::ForgetFollowers() {
   Followers& f = TheFollowers();
   for (Ref<ShaftView>& s : f.shafts)
     if (s) s->followSlot_ = -1;
-  f.shafts.clear(), f.holes = 0, f.stale = false;
-  f.purchase.Disconnect();
-  f.settled.Disconnect();
+  f.Clear();
 }
 
 void ShaftView::CheckFollowers() {
