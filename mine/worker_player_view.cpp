@@ -53,24 +53,33 @@ void WorkerPlayerView::Update() {
       rest_ = Rest{now, local, parent, headingTurn_, dt};
     }
   }
-  PlayerView* body = playerView.get();
-  BagView* bag = body ? body->bagView.get() : nullptr;
-  if (bag) {
-    // Setting off waits while the lane it walks on is taken nearby.
-    if (bag->currentValue == 0.0f && !isMining && !isMoving &&
-        ClearToSetOff(WorkerLaneView::kReturn))
-      GoToMining();
-    if (bag->capacity == bag->currentValue && isMining && !isMoving &&
-        ClearToSetOff(WorkerLaneView::kCarry))
-      GoToCollectionBox();
+  // A crew of a deep mine is thousands of workers, and this runs for each of them every frame:
+  // the worker's own flags decide first, so that a walking worker reads no other object.
+  PlayerView* body = nullptr;
+  if (!isMoving) {
+    body = playerView.get();
+    if (BagView* bag = body ? body->bagView.get() : nullptr) {
+      // Setting off waits while the lane it walks on is taken nearby.
+      if (bag->currentValue == 0.0f && !isMining && ClearToSetOff(WorkerLaneView::kReturn))
+        GoToMining();
+      if (bag->capacity == bag->currentValue && isMining && !isMoving &&
+          ClearToSetOff(WorkerLaneView::kCarry))
+        GoToCollectionBox();
+    }
   }
   // Nothing else writes these two on a worker's animator: what was written last still stands.
-  Animator* anim = body ? body->anim.get() : nullptr;
-  if (anim && (anim != written_.anim || isMining != written_.mining ||
-               miningSpeed != written_.miningSpeed)) {
+  // The same handle as last time means the same animator, alive or gone: nothing to write.
+  if (isMining == written_.mining && miningSpeed == written_.miningSpeed) {
+    if (!body) body = playerView.get();
+    if (!body || body->anim.SameHandle(written_.anim)) return;
+  } else if (!body) {
+    body = playerView.get();
+    if (!body) return;
+  }
+  if (eng::Animator* anim = body->anim.get()) {
     anim->SetBool(AnimationHash::Mine, isMining);
     anim->SetFloat(AnimationHash::MineSpeed, static_cast<float>(miningSpeed));
-    written_ = Written{anim, isMining, miningSpeed};
+    written_ = Written{body->anim, isMining, miningSpeed};
   }
 }
 

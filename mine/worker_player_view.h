@@ -40,12 +40,20 @@ class WorkerPlayerView : public eng::Component {
   void ArrivedAtBox();
   bool ClearToSetOff(int lane) const;
 
+  // Read by every frame's update, so kept beside the fields above it.
+  bool turning_ = true;
+  // The digging parameters last written to the animator.
+  struct Written {
+    eng::Ref<eng::Animator> anim;
+    bool mining = false;
+    int miningSpeed = 0;
+  };
+  Written written_;
   eng::Vec3 targetPosition_{0.0f};
   // The turn toward the target for the last heading asked (headings repeat for a whole walk).
   float heading_ = 0.0f;
   eng::Quat headingTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasHeading_ = false;
-  bool turning_ = true;
   float walkHeading_ = 0.0f;  // toward the target of the latest walk
   bool hasWalked_ = false;
   // Once a turn step writes nothing, the same step from the same numbers writes nothing again:
@@ -56,11 +64,4 @@ class WorkerPlayerView : public eng::Component {
   };
   Rest rest_;
   bool restValid_ = false;
-  // The digging parameters last written to the animator.
-  struct Written {
-    const eng::Animator* anim = nullptr;
-    bool mining = false;
-    int miningSpeed = 0;
-  };
-  Written written_;
 };

@@ -86,6 +86,15 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  // Asks for the table entry behind this handle ahead of a get() a little later: only a hint to
+  // the cache, it reads nothing but the table's own size and blocks.
+  void PrefetchEntry() const {
+    const detail::HandleTable& table = *detail::currentHandles;
+    if (slot_ < table.count) __builtin_prefetch(&table[slot_]);
+  }
+  // The same handle: the same object, whether or not it is still alive. Unlike ==, this reads
+  // no table entry, so it costs no memory traffic.
+  bool SameHandle(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
   void reset() { slot_ = 0, gen_ = 0; }
 
  private:

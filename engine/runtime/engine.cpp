@@ -98,6 +98,13 @@ void WalkList(HookList& l) {
   ++l.walking;
   const size_t n = l.items.size();
   for (size_t i = 0; i < n; ++i) {
+    // A large scene's components are spread over more memory than the caches hold: the one a
+    // few places on is asked for now, so that its wait overlaps the hooks in between.
+    if (i + 4 < n)
+      if (const char* ahead = reinterpret_cast<const char*>(l.items[i + 4])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
     // Re-read through the vector: a hook may append (and reallocate) the list.
     Component* c = l.items[i];
     if (!c) continue;

@@ -86,7 +86,28 @@ uint32_t TweenRunner::Impl::Create(Kind kind, GameObject* owner, void* target) {
 void TweenRunner::Impl::Step(float dt, float unscaledDt) {
   frame = Time::frameCount();
   // Tweens created during the walk are appended; they are skipped as created this frame.
-  for (size_t i = 0; i < roots.size(); ++i) StepRoot(roots[i], dt, unscaledDt);
+  for (size_t i = 0; i < roots.size(); ++i) {
+    // In a large scene every tween's data, its owner's handle and its owner live in different
+    // places, each found through the one before: they are asked for a few tweens ahead, one link
+    // of the chain per distance, so that the waits overlap instead of adding up.
+    const size_t n = roots.size();
+    if (i + 8 < n) {
+      const char* ahead = reinterpret_cast<const char*>(&slots[roots[i + 8]]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    if (i + 4 < n) {
+      const TweenData& ahead = slots[roots[i + 4]];
+      if (ahead.hasOwner) ahead.owner.PrefetchEntry();
+      __builtin_prefetch(ahead.target);
+    }
+    if (i + 2 < n) {
+      const TweenData& ahead = slots[roots[i + 2]];
+      if (ahead.hasOwner)
+        if (const GameObject* g = ahead.owner.get()) g->Prefetch();
+    }
+    StepRoot(roots[i], dt, unscaledDt);
+  }
   Reclaim();
 }
 
