@@ -52,13 +52,19 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
 void WorkerLaneView::SetShown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
+  // Out of view, once set off, the figure has nothing to do: it leaves the frame's updates
+  // (a deep mine has thousands) until its shaft comes back into view.
+  if (setOff_) SetEnabled(shown_);
   if (!shown_ || !model || !setOff_) return;
   offset_ = lanes[static_cast<size_t>(Lane())] - transform().position().z;  // back in view
   Place();
 }
 
 void WorkerLaneView::Update() {
-  if (!shown_ && setOff_) return;  // out of view only the setting off counts
+  if (!shown_ && setOff_) {  // out of view only the setting off counts
+    SetEnabled(false);
+    return;
+  }
   if (!model) return;
   const WorkerPlayerView* w = worker_.get();
   // The lane is a world z; the body turns as it walks, so the figure's offset is set in world

@@ -306,8 +306,37 @@ class Animator : public Component {
   // Marks the transitions for checking: a parameter changed or the state did.
   void Changed() { recheck_ = true; }
 
+  // Parameter values. A character's controller has a handful: they are kept inside the animator,
+  // which every frame reads, rather than in a block of their own that would be one more wait on
+  // memory for each animator of a large scene. Larger sets live on the heap, all of them.
+  class Values {
+   public:
+    void clear() {
+      size_ = 0;
+      heap_.clear();
+    }
+    void push_back(const Value& v) {
+      if (size_ < kInline) {
+        local_[size_] = v;
+      } else {
+        if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
+        heap_.push_back(v);
+      }
+      ++size_;
+    }
+    size_t size() const { return size_; }
+    Value& operator[](size_t i) { return size_ <= kInline ? local_[i] : heap_[i]; }
+    const Value& operator[](size_t i) const { return size_ <= kInline ? local_[i] : heap_[i]; }
+
+   private:
+    static constexpr size_t kInline = 6;
+    std::array<Value, kInline> local_{};
+    std::vector<Value> heap_;
+    size_t size_ = 0;
+  };
+
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<Value> values_;
+  Values values_;
   int state_ = -1;
   double time_ = 0.0;  // seconds into the state, unwrapped
   // The pose of the last ComputePose, sampled lazily from what it was then.
@@ -319,8 +348,6 @@ class Animator : public Component {
     bool stale = false;
   };
   mutable PoseAt poseAt_;
-  mutable Pose pose_;
-  Pose fadeFrom_;
   // False once a check found no transition to take and nothing it read has changed since; a
   // transition with an exit time reads the clock, so its state is checked every frame.
   bool recheck_ = true;
@@ -330,6 +357,9 @@ class Animator : public Component {
   uint32_t serial_ = 0;  // grows on every state change, so events can tell they were overtaken
   std::vector<Ref<GameObject>> bindings_;
   const AnimationClip* boundClip_ = nullptr;
+  // Last: every frame's advance reads what comes above, the poses only when asked for.
+  mutable Pose pose_;
+  Pose fadeFrom_;
 };
 
 // Turns a character's limb objects from the Animator on the same object, after every update:

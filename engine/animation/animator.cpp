@@ -220,7 +220,6 @@ void Animator::ResetParameters() {
   Changed();
   values_.clear();
   if (!controller_) return;
-  values_.reserve(controller_->parameters().size());
   for (const AnimatorParameter& p : controller_->parameters()) {
     Value v;
     v.f = p.defaultFloat;

@@ -106,20 +106,25 @@ TEST(AnimatorTest, SharedControllersAreBuiltOncePerEngine) {
 }
 
 // Parameters are found by name hash in a table: many names, each reads back its own value, and
-// an unknown one reads as nothing.
+// an unknown one reads as nothing. A few are kept inside the animator and more on the heap: one
+// animator goes from controller to controller across that line, both ways.
 TEST(AnimatorTest, EveryParameterOfALargeControllerKeepsItsOwnValue) {
   HeadlessRunner runner{7, 1.0f / 60.0f};
-  auto c = std::make_shared<AnimatorController>();
-  constexpr int kCount = 40;
-  for (int i = 0; i < kCount; ++i) c->AddFloat("p" + std::to_string(i), static_cast<float>(i));
-  c->AddState("Idle", nullptr);
   Animator& a = CreateObject("A").AddComponent<Animator>();
-  a.SetController(c);
-  for (int i = 0; i < kCount; i += 3) a.SetFloat("p" + std::to_string(i), 100.0f + i);
-  for (int i = 0; i < kCount; ++i)
-    EXPECT_EQ(a.GetFloat("p" + std::to_string(i)), i % 3 == 0 ? 100.0f + i : i) << i;
-  EXPECT_FALSE(a.HasParameter(Animator::StringToHash("p40")));
-  EXPECT_EQ(a.GetFloat("p40"), 0.0f);
+  for (int count : {40, 6, 7, 1, 40}) {
+    auto c = std::make_shared<AnimatorController>();
+    for (int i = 0; i < count; ++i) c->AddFloat("p" + std::to_string(i), static_cast<float>(i));
+    c->AddState("Idle", nullptr);
+    a.SetController(c);
+    for (int i = 0; i < count; i += 3) a.SetFloat("p" + std::to_string(i), 100.0f + i);
+    runner.Step();
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(a.GetFloat("p" + std::to_string(i)), i % 3 == 0 ? 100.0f + i : i)
+          << i << " of " << count;
+    const std::string past = "p" + std::to_string(count);
+    EXPECT_FALSE(a.HasParameter(Animator::StringToHash(past)));
+    EXPECT_EQ(a.GetFloat(past), 0.0f);
+  }
 }
 
 // A settled animator skips its checks only while nothing they read changes: a parameter changed
