@@ -27,7 +27,8 @@ int WorkerLaneView::Lane() const {
 
 bool WorkerLaneView::Blocks(const WorkerLaneView* o, int lane, float x) const {
   if (!o || o == this || !o->setOff_ || !o->model) return false;
-  return o->Lane() == lane && std::abs(o->transform().position().x - x) < clearance;
+  // Where it stands first: that is read from its own object, its lane through three others.
+  return std::abs(o->transform().position().x - x) < clearance && o->Lane() == lane;
 }
 
 bool WorkerLaneView::ClearToSetOff(int lane) const {

@@ -121,7 +121,8 @@ class Transform {
 
 namespace detail {
 // The frame hooks, and a bit for a Start of its own (a component with neither is started at once).
-enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kStart = 8 };
+// kMessage: an OnMessage of its own (messages pass over the rest without touching them).
+enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kStart = 8, kMessage = 16 };
 template <class T>
 constexpr uint8_t HookMask();
 void ComponentAdded(Component& c);
@@ -240,7 +241,10 @@ class GameObject final : public Object {
     c->classId_ = detail::ComponentClassId<T>();
     // Room for three from the first: the smallest block the allocator hands out holds them.
     if (components_.capacity() == 0) components_.reserve(3);
+    const size_t index = components_.size();
     components_.push_back(std::move(c));
+    if constexpr ((detail::HookMask<T>() & detail::kMessage) != 0)
+      if (index < kMessageTakerBits) messageTakers_ |= uint64_t{1} << index;
     detail::ComponentAdded(ref);
     return ref;
   }
@@ -311,6 +315,9 @@ class GameObject final : public Object {
   std::string name_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Bit i: components_[i] takes messages. Components past the bits are always asked.
+  static constexpr size_t kMessageTakerBits = 64;
+  uint64_t messageTakers_ = 0;
   size_t sceneIndex_ = 0;
   int layer_ = 0;
   bool active_ = true;
@@ -374,6 +381,9 @@ constexpr uint8_t HookMask() {
     m |= kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kStart;
+  if constexpr (!std::is_same_v<decltype(&T::OnMessage),
+                                void (Component::*)(std::string_view, const MessageArg&)>)
+    m |= kMessage;
   return m;
 }
 }  // namespace detail

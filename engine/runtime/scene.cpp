@@ -284,6 +284,9 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
   Ref<GameObject> self(this);
   for (size_t i = 0; i < components_.size() && self; ++i) {
+    // An animation event goes to every component of its object: only those that take messages
+    // are looked at, so the others' memory is never fetched for it.
+    if (i < kMessageTakerBits && !((messageTakers_ >> i) & 1)) continue;
     Component* c = components_[i].get();
     if (!c->destroyed_) c->OnMessage(name, arg);
   }
@@ -544,7 +547,11 @@ void SceneAccess::DestroyComponentNow(Component& c) {
   GameObject& o = *c.object_;
   auto it = std::find_if(o.components_.begin(), o.components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-  if (it != o.components_.end()) o.components_.erase(it);
+  if (it == o.components_.end()) return;
+  o.components_.erase(it);
+  o.messageTakers_ = 0;
+  for (size_t i = 0; i < o.components_.size() && i < GameObject::kMessageTakerBits; ++i)
+    if (o.components_[i]->hooks_ & detail::kMessage) o.messageTakers_ |= uint64_t{1} << i;
 }
 
 void SceneAccess::DestroyNow(GameObject& root) {

@@ -274,6 +274,34 @@ struct Handshake : Component {
 };
 }  // namespace
 
+namespace {
+struct LateHandshake : Handshake {};  // takes messages through its base's handler
+}  // namespace
+
+// Messages skip the components that do not take them, by their place on the object: places
+// move when a component before them goes, and an object may have more components than there
+// are places to mark.
+TEST_F(SceneTest, MessagesReachEveryTakerWhereverItStandsOnItsObject) {
+  GameObject& o = CreateObject("crowd");
+  std::vector<Counter*> plain;
+  std::vector<Handshake*> takers;
+  for (int i = 0; i < 70; ++i) {
+    if (i == 1 || i == 40 || i == 64 || i == 69)
+      takers.push_back(i == 40 ? &o.AddComponent<LateHandshake>() : &o.AddComponent<Handshake>());
+    else
+      plain.push_back(&o.AddComponent<Counter>());
+  }
+  o.SendMessage("One");
+  // Every taker moves toward the front: the one at 64 into the marked places, by two.
+  Destroy(*plain[0]);
+  Destroy(*plain.back());
+  Destroy(*plain[50]);
+  runner.Step();
+  o.SendMessage("Two");
+  for (size_t i = 0; i < takers.size(); ++i)
+    EXPECT_EQ(takers[i]->seen, (std::vector<std::string>{"One", "Two"})) << i;
+}
+
 TEST_F(SceneTest, NamedMessagesReachEveryComponentAndCanCarryACallback) {
   GameObject& parent = CreateObject("parent");
   GameObject& child = CreateObject("child", &parent.transform());
