@@ -314,17 +314,19 @@ class GameObject final : public Object {
 
   std::string name_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
-  // Bit i: components_[i] takes messages. Components past the bits are always asked.
-  static constexpr size_t kMessageTakerBits = 64;
-  uint64_t messageTakers_ = 0;
-  size_t sceneIndex_ = 0;
+  // Right after the transform's version: the per-frame checks of large scenes (physics, tweens)
+  // read these with it, and so find them in the same cache line.
   int layer_ = 0;
   bool active_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool persistent_ = false;  // survives scene loads
   bool pendingBuild_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  // Bit i: components_[i] takes messages. Components past the bits are always asked.
+  static constexpr size_t kMessageTakerBits = 64;
+  uint64_t messageTakers_ = 0;
+  size_t sceneIndex_ = 0;
 };
 
 // dynamic_cast<T*>(c), with the answer for each class of component learnt at its first cast: a
