@@ -59,6 +59,25 @@ TEST(WorkerLanes, TheFigureMovesToTheLaneOfWhatTheWorkerDoes) {
     EXPECT_NEAR(figure.z, L::kWorkerLanes[c.lane], 1e-3f);
     EXPECT_NEAR(figure.x, w->transform().position().x, 1e-3f) << "across its lane only";
   }
+  // Out of view the figure leaves the frame's updates and stands where it was; back in view it
+  // takes its lane at once and follows the worker again.
+  lanes->SetShown(false);
+  runner.Step();
+  EXPECT_FALSE(lanes->isActiveAndEnabled()) << "nothing to do while hidden";
+  const float hiddenAt = lanes->model->transform().position().z;
+  worker->isMoving = true;
+  bag.currentValue = 10.0f;  // carrying
+  runner.Step(60);
+  EXPECT_NEAR(lanes->model->transform().position().z, hiddenAt, 1e-5f);
+  lanes->SetShown(true);
+  EXPECT_TRUE(lanes->isActiveAndEnabled());
+  EXPECT_NEAR(lanes->model->transform().position().z, L::kWorkerLanes[WorkerLaneView::kCarry],
+              1e-3f);
+  bag.currentValue = 0.0f;  // walking back
+  runner.Step(60);
+  EXPECT_NEAR(lanes->model->transform().position().z, L::kWorkerLanes[WorkerLaneView::kReturn],
+              1e-3f);
+
   // Figures on neighbouring lanes never touch (a worker is about 0.55 wide across its lane), and
   // the nearest lane is in front of the box and of the player's line.
   for (int i = 0; i + 1 < 3; ++i)
