@@ -53,16 +53,16 @@ bool WorkerLaneView::ClearToSetOff(int lane) const {
 void WorkerLaneView::SetShown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
-  // Out of view, once set off, the figure has nothing to do: it leaves the frame's updates
-  // (a deep mine has thousands) until its shaft comes back into view.
-  if (setOff_) SetEnabled(shown_);
+  if (shown_) SetEnabled(true);  // back in the frame's updates (see Update)
   if (!shown_ || !model || !setOff_) return;
   offset_ = lanes[static_cast<size_t>(Lane())] - transform().position().z;  // back in view
   Place();
 }
 
 void WorkerLaneView::Update() {
-  if (!shown_ && setOff_) {  // out of view only the setting off counts
+  // Out of view only the setting off counts: once set off, the figure has nothing to do, and
+  // it leaves the frame's updates (a deep mine has thousands) until its shaft is shown again.
+  if (!shown_ && setOff_) {
     SetEnabled(false);
     return;
   }

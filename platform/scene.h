@@ -241,10 +241,8 @@ class GameObject final : public Object {
     c->classId_ = detail::ComponentClassId<T>();
     // Room for three from the first: the smallest block the allocator hands out holds them.
     if (components_.capacity() == 0) components_.reserve(3);
-    const size_t index = components_.size();
     components_.push_back(std::move(c));
-    if constexpr ((detail::HookMask<T>() & detail::kMessage) != 0)
-      if (index < kMessageTakerBits) messageTakers_ |= uint64_t{1} << index;
+    NoteMessageTaker(components_.size() - 1);
     detail::ComponentAdded(ref);
     return ref;
   }
@@ -326,6 +324,10 @@ class GameObject final : public Object {
   // Bit i: components_[i] takes messages. Components past the bits are always asked.
   static constexpr size_t kMessageTakerBits = 64;
   uint64_t messageTakers_ = 0;
+  void NoteMessageTaker(size_t i) {
+    if (i < kMessageTakerBits && (components_[i]->hooks_ & detail::kMessage))
+      messageTakers_ |= uint64_t{1} << i;
+  }
   size_t sceneIndex_ = 0;
 };
 

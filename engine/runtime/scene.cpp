@@ -549,9 +549,8 @@ void SceneAccess::DestroyComponentNow(Component& c) {
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it == o.components_.end()) return;
   o.components_.erase(it);
-  o.messageTakers_ = 0;
-  for (size_t i = 0; i < o.components_.size() && i < GameObject::kMessageTakerBits; ++i)
-    if (o.components_[i]->hooks_ & detail::kMessage) o.messageTakers_ |= uint64_t{1} << i;
+  o.messageTakers_ = 0;  // the places behind it moved up by one
+  for (size_t i = 0; i < o.components_.size(); ++i) o.NoteMessageTaker(i);
 }
 
 void SceneAccess::DestroyNow(GameObject& root) {
